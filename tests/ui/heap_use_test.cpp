@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/heap.h"
+#include "stand_in_window.h"
+#include "texts/gbk_texts.h"
+
+namespace realsuffix {
+namespace {
+
+using testing::StandInWindow;
+
+HeapAllocator heapAllocator = nullptr;
+std::vector<std::size_t> requests;
+int allocationsLeft = 0;
+
+void* recordingAllocator(std::size_t size) {
+    requests.push_back(size);
+    return heapAllocator(size);
+}
+
+// The heap gives `allocationsLeft` blocks, then no more.
+void* runningOutAllocator(std::size_t size) {
+    if (allocationsLeft-- > 0) return heapAllocator(size);
+    return nullptr;
+}
+
+// Every copy of a box's text and the joined name come from the process heap,
+// one block each, of the text's length plus its NUL.
+TEST(HeapUse, CommandsCopyTheBoxesThroughTheProcessHeap) {
+    struct Row {
+        const char* name;
+        void (*command)(const Boxes&);
+        std::vector<std::size_t> requests;
+    };
+    const Row rows[] = {
+        {"left_box_to_clipboard", leftBoxToClipboard, {21}},
+        {"right_box_to_clipboard", rightBoxToClipboard, {5}},
+        // left, right, the joined name, then the left box again for the old name
+        {"append_suffix_to_name", appendSuffixToName, {21, 5, 25, 21}},
+        {"clear_boxes", clearBoxes, {}},
+    };
+    StandInWindow stand;
+    for (const Row& row : rows) {
+        stand.setTexts("no-such-dir\\clip.dat", ".mp4");
+        requests.clear();
+        heapAllocator = setHeapAllocatorForTesting(recordingAllocator);
+        row.command(stand.boxes());
+        setHeapAllocatorForTesting(heapAllocator);
+        EXPECT_EQ(requests, row.requests) << row.name;
+    }
+}
+
+// --- Running out of memory, in a child process ------------------------------
+//
+// The child is this program again, running one of the disabled tests below;
+// the parent reads the fatal box from outside, closes it and checks the
+// exit code.
+
+void runOutOfMemoryAfter(int allocations, void (*command)(const Boxes&)) {
+    StandInWindow stand;
+    stand.setTexts("clip.dat", ".mp4");
+    allocationsLeft = allocations;
+    heapAllocator = setHeapAllocatorForTesting(runningOutAllocator);
+    command(stand.boxes());
+    setHeapAllocatorForTesting(heapAllocator);
+    FAIL() << "the command returned although the heap was exhausted";
+}
+
+TEST(OutOfMemoryChild, DISABLED_CopyLeftBox) { runOutOfMemoryAfter(0, leftBoxToClipboard); }
+TEST(OutOfMemoryChild, DISABLED_JoinNewName) { runOutOfMemoryAfter(2, appendSuffixToName); }
+
+struct Child {
+    PROCESS_INFORMATION process{};
+    bool started = false;
+};
+
+Child startChild(const std::string& test) {
+    char program[MAX_PATH];
+    GetModuleFileNameA(nullptr, program, sizeof program);
+    std::string commandLine = std::string("\"") + program + "\" --gtest_also_run_disabled_tests --gtest_filter=" + test;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    Child child;
+    child.started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                   &startup, &child.process) != FALSE;
+    return child;
+}
+
+// The child's fatal box, found by its caption; null if the child ends first
+// or no box comes within twenty seconds.
+HWND waitForFatalBox(const Child& child) {
+    const std::string caption(texts::kFatalCaption);
+    for (int tries = 0; tries < 1000; ++tries) {
+        for (HWND box = FindWindowExA(nullptr, nullptr, "#32770", caption.c_str()); box != nullptr;
+             box = FindWindowExA(nullptr, box, "#32770", caption.c_str())) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(box, &owner);
+            if (owner == child.process.dwProcessId) return box;
+        }
+        if (WaitForSingleObject(child.process.hProcess, 20) == WAIT_OBJECT_0) return nullptr;
+    }
+    return nullptr;
+}
+
+// A window's text in another process, asked for with a timeout.
+std::string otherProcessWindowText(HWND window) {
+    char text[512] = {};
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
+                        &copied);
+    return text;
+}
+
+std::string fatalTextForAllocation(std::size_t size) {
+    std::string message(texts::kAllocFailedFormat);
+    message.replace(message.find("%d"), 2, std::to_string(size));
+    return std::string(texts::kFatalHeading) + "\r\n\r\n" + std::string(texts::kFatalInfoLabel) + message + "\r\n";
+}
+
+TEST(OutOfMemory, FatalBoxNamesTheSizeThenTheProcessEndsWithMinusOne) {
+    struct Row {
+        const char* childTest;
+        std::size_t size;
+    };
+    const Row rows[] = {
+        {"OutOfMemoryChild.DISABLED_CopyLeftBox", 9},   // the copy of "clip.dat"
+        {"OutOfMemoryChild.DISABLED_JoinNewName", 13},  // "clip.dat" and ".mp4" joined
+    };
+    for (const Row& row : rows) {
+        const Child child = startChild(row.childTest);
+        ASSERT_TRUE(child.started) << row.childTest;
+        const HWND box = waitForFatalBox(child);
+        EXPECT_NE(box, nullptr) << row.childTest;
+        if (box != nullptr) {
+            EXPECT_EQ(otherProcessWindowText(GetDlgItem(box, 0xFFFF)), fatalTextForAllocation(row.size))
+                << row.childTest;
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
+        }
+        if (WaitForSingleObject(child.process.hProcess, 20000) != WAIT_OBJECT_0) {
+            TerminateProcess(child.process.hProcess, 1);
+            ADD_FAILURE() << row.childTest << ": the child did not end";
+        }
+        DWORD exitCode = 0;
+        GetExitCodeProcess(child.process.hProcess, &exitCode);
+        EXPECT_EQ(exitCode, 0xFFFFFFFFu) << row.childTest;
+        CloseHandle(child.process.hThread);
+        CloseHandle(child.process.hProcess);
+    }
+}
+
+}  // namespace
+}  // namespace realsuffix
