@@ -1,0 +1,53 @@
+// Arbitrary content, delivered in arbitrary reads, through the engine and the
+// literal reference: any difference, crash or sanitizer report is a finding.
+//
+// Input: one byte n, then n + 1 piece sizes (one byte each, 0 meaning "as much
+// as fits"), then the content. The reads cycle through the piece sizes.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "detect/suffix_detector.h"
+#include "tests/detect/reference_detector.h"
+#include "tests/fuzz/fuzz_input.h"
+
+namespace {
+
+using realsuffix::ByteSource;
+
+class ChoppedSource final : public ByteSource {
+public:
+    ChoppedSource(std::string_view content, std::vector<std::size_t> pieces)
+        : rest_(content), pieces_(std::move(pieces)) {}
+    std::optional<std::size_t> read(char* dest, std::size_t capacity) override {
+        const std::size_t piece = pieces_[next_++ % pieces_.size()];
+        std::size_t count = piece == 0 ? capacity : std::min(piece, capacity);
+        count = std::min(count, rest_.size());
+        std::memcpy(dest, rest_.data(), count);
+        rest_.remove_prefix(count);
+        return count;
+    }
+
+private:
+    std::string_view rest_;
+    std::vector<std::size_t> pieces_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    realsuffix::fuzzing::FuzzInput input(data, size);
+    std::vector<std::size_t> pieces(input.takeByte() % 8 + 1);
+    for (std::size_t& piece : pieces) piece = input.takeByte();
+    const std::string content(input.rest());
+
+    ChoppedSource source(content, pieces);
+    std::vector<char> workBuffer(realsuffix::kMinWorkBufferBytes);
+    const std::string engine(realsuffix::detectFromSource(source, workBuffer));
+    if (engine != realsuffix::reference::detect(content)) std::abort();
+    return 0;
+}
