@@ -7,6 +7,7 @@
 # Windows build prints and the UTF-8 the Linux build prints are checked
 # exactly. In the expected texts, @@NAME@@ stands for bytes that differ by
 # platform.
+string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
@@ -102,9 +103,9 @@ expect_run(0 "realsuffix-cli ${VERSION}\n" --version)
 # --- a walked tree -----------------------------------------------------------
 # 视 sorts before 树 in GBK (CA D3 < CA F7) and after it in UTF-8 (E8 < E6 is
 # false): the walk follows the bytes of the names as this platform has them.
-file(WRITE "${WORK}/tree/a.zip" "PK\x03\x04")
+file(WRITE "${WORK}/tree/a.zip" "PK..")
 file(WRITE "${WORK}/tree/Z.txt" "nothing")
-file(WRITE "${WORK}/tree/sub/视频.dat" "FLV\x01")
+file(WRITE "${WORK}/tree/sub/视频.dat" "FLV.")
 file(WRITE "${WORK}/tree/sub/视.bin" "GIF89a")
 file(WRITE "${WORK}/tree/sub/树.bin" "BM")
 file(MAKE_DIRECTORY "${WORK}/tree/sub/empty")
@@ -121,7 +122,7 @@ expect_run(0 "${tree_listing}" --recursive --jobs 8 tree)
 expect_run(1 "tree: @@U@@\n" tree)
 
 expect_run(0 "tree/a.zip: .zip (rule 18: \"PK\" at byte 1)\ntree/sub/deep/er/doc: .doc (rule 19: \"Word\" at byte 10)\ntree/Z.txt: @@U@@ (no rule matched)\n"
-           --why tree/a.zip tree/sub/deep/er/doc tree/Z.txt)
+           --why tree${sep}a.zip tree${sep}sub${sep}deep${sep}er${sep}doc tree${sep}Z.txt)
 
 # --- rename --------------------------------------------------------------------
 file(WRITE "${WORK}/ren/clip" "PK clip")
