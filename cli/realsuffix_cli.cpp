@@ -78,10 +78,18 @@ private:
     bool anyFailed_ = false;
 };
 
+// Without -r there is one file per path: more threads than paths would only
+// cost their start.
+unsigned jobsFor(const Options& options) {
+    const unsigned jobs = options.jobs != 0 ? options.jobs : processorCount();
+    if (options.recursive || options.paths.size() >= jobs) return jobs;
+    return static_cast<unsigned>(options.paths.size());
+}
+
 int examinePaths(const Options& options) {
     Reporter reporter(options);
     examineInOrder(
-        options.jobs != 0 ? options.jobs : processorCount(),
+        jobsFor(options),
         [&](const WalkVisitor& visit) { walkArguments(options.paths, options.recursive, visit); },
         [&](const WalkItem& item, const FileDetection& outcome) { reporter.report(item, outcome); });
     const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
