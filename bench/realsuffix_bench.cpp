@@ -1,8 +1,8 @@
 // realsuffix-bench [--size-mib N] [--rounds N] [--data-dir DIR]
 //
-// Times the detection and its peers (cat, grep, file, and a naive whole-file
-// model of the rules) on the same files and prints each figure beside its
-// goal. It asserts nothing: timings depend on the machine and its load.
+// Times the detection and its peers (cat, grep, ripgrep, file, and a naive
+// whole-file model of the rules) on the same files, in this process and as
+// the realsuffix-cli program, and prints each figure beside its goal. It asserts nothing: timings depend on the machine and its load.
 //
 // The files are made once under the data folder and reused while their size
 // is right. Within a round every contender runs once, in turn, so that a busy
@@ -22,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -273,6 +274,8 @@ struct Contender {
     std::function<bool()> run;
     double scale = 1;
     std::string note = {};
+    // Runs untimed before each sample (evicting a file from the cache).
+    std::function<void()> prepare = {};
     std::vector<double> samples = {};
     bool available = true;
 
@@ -287,6 +290,7 @@ void runInterleavedRounds(std::vector<Contender>& contenders, int rounds) {
     for (int round = 0; round < rounds; ++round) {
         for (Contender& contender : contenders) {
             if (!contender.available) continue;
+            if (contender.prepare) contender.prepare();
             const Clock::time_point start = Clock::now();
             contender.available = contender.run();
             contender.samples.push_back(std::chrono::duration<double>(Clock::now() - start).count());
@@ -448,6 +452,100 @@ void benchSmallFiles(const Options& options, const std::vector<std::string>& pat
     printRatio(contenders[2], contenders[0], Goal::None, 0);
 }
 
+// Files of 4 KiB with no signature at all: random bytes behind a head of
+// spaces (which match nothing), keywords broken. Every one is scanned to its
+// end, which is the command line's slowest case for small files.
+std::string ensureNoSignatureFiles(const std::string& folder) {
+    fs::create_directories(folder);
+    for (int index = 0; index < kSmallFileCount; ++index) {
+        char name[16];
+        std::snprintf(name, sizeof name, "/%05d", index);
+        const std::string path = folder + name;
+        if (fileSize(path) == kSmallFileBytes) continue;
+        std::string content(kSmallFileBytes, '\0');
+        RandomBytes random((static_cast<std::uint64_t>(index) << 32) + 7);
+        random.fill(content.data(), content.size());
+        breakKeywords(content);
+        content.replace(0, realsuffix::kHeadBytes, realsuffix::kHeadBytes, ' ');
+        std::FILE* out = std::fopen(path.c_str(), "wb");
+        if (out == nullptr || std::fwrite(content.data(), 1, content.size(), out) != content.size() ||
+            std::fclose(out) != 0)
+            fail("can't write " + path);
+    }
+    return folder;
+}
+
+void evictFromCache(const std::string& path) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) fail("can't open " + path);
+    ::fdatasync(descriptor);
+    ::posix_fadvise(descriptor, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(descriptor);
+}
+
+// The peak resident memory of a command, in KiB, as GNU time tells it, or
+// nothing. (The rusage of a child spawned from this process would count this
+// process's own memory as the child's: exec records the peak of the memory
+// it replaces.)
+std::optional<long> peakMemoryKiB(std::vector<std::string> command, const std::string& reportPath) {
+    command.insert(command.begin(), {"/usr/bin/time", "-f", "%M", "-o", reportPath});
+    if (!runQuietly(command)) return std::nullopt;
+    std::FILE* in = std::fopen(reportPath.c_str(), "r");
+    if (in == nullptr) return std::nullopt;
+    long kib = 0;
+    const bool read = std::fscanf(in, "%ld", &kib) == 1;
+    std::fclose(in);
+    return read ? std::optional<long>(kib) : std::nullopt;
+}
+
+void benchCliOnManyFiles(const Options& options, const std::string& folder) {
+    std::vector<Contender> contenders{
+        {"cli", "realsuffix-cli -r DIR, a process", [&] { return runQuietly({REALSUFFIX_CLI, "-r", folder}); }},
+        {"grep", "grep -r -c -F -e Word -e Excel DIR",
+         [&] { return runQuietly({"grep", "-r", "-c", "-F", "-e", "Word", "-e", "Excel", folder}); }},
+        {"rg", "rg -c -F -e Word -e Excel DIR (its default threads)",
+         [&] { return runQuietly({"rg", "-c", "-F", "-e", "Word", "-e", "Excel", folder}); }},
+    };
+    runInterleavedRounds(contenders, options.rounds);
+    std::printf("\n%d files of %zu KiB with no signature, in one folder, whole runs\n", kSmallFileCount,
+                kSmallFileBytes / 1024);
+    printTimes(contenders);
+    printRatio(contenders[0], contenders[1], Goal::AtMost, 0.8);
+    printRatio(contenders[0], contenders[2], Goal::AtMost, 1.0);
+    const std::optional<long> peakKiB = peakMemoryKiB({REALSUFFIX_CLI, "-r", folder}, folder + ".peak");
+    if (!peakKiB) {
+        std::printf("  %-24s not measured (no /usr/bin/time)\n", "cli peak memory:");
+        return;
+    }
+    const double peakMiB = static_cast<double>(*peakKiB) / 1024;
+    std::printf("  %-24s %.1f MiB (goal < 16 MiB): %s\n", "cli peak memory:", peakMiB,
+                peakMiB < 16 ? "met" : "NOT met");
+}
+
+void benchCliOnALargeFile(const Options& options, const std::string& path) {
+    std::vector<Contender> warm{
+        {"cli", "realsuffix-cli FILE, a process", [&] { return runQuietly({REALSUFFIX_CLI, path}); }},
+        {"cat", "cat FILE >/dev/null, a process", [&] { return runQuietly({"cat", path}); }},
+    };
+    readThrough(path);
+    runInterleavedRounds(warm, options.rounds);
+    std::printf("\n%s file with no signature (full scan) from the page cache\n", sizeLabel(options.sizeMiB).c_str());
+    printTimes(warm);
+    printRatio(warm[0], warm[1], Goal::AtMost, 1.1);
+
+    std::vector<Contender> cold = warm;
+    for (Contender& contender : cold) {
+        contender.samples.clear();
+        contender.prepare = [&] { evictFromCache(path); };
+    }
+    runInterleavedRounds(cold, options.rounds);
+    std::printf("\nthe same file evicted from the cache before each run (POSIX_FADV_DONTNEED)\n");
+    printTimes(cold);
+    printRatio(cold[0], cold[1], Goal::AtMost, 1.1);
+    // Leave it cached for whatever runs next.
+    readThrough(path);
+}
+
 Options parseOptions(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
@@ -498,6 +596,12 @@ int main(int argc, char** argv) {
     benchFileStartingPK(options, startingPK);
     std::fflush(stdout);
     benchSmallFiles(options, smallFiles, listPath);
+    std::fflush(stdout);
+    const std::string noSignature = ensureNoSignatureFiles(options.dataDir + "/nosig-4k");
+    for (const fs::directory_entry& entry : fs::directory_iterator(noSignature)) readThrough(entry.path());
+    benchCliOnManyFiles(options, noSignature);
+    std::fflush(stdout);
+    benchCliOnALargeFile(options, matchingNothing);
     std::printf("\nload average at the end: %s\n", loadAverages().c_str());
     std::printf("disk use of %s: %.0f MiB\n", options.dataDir.c_str(),
                 static_cast<double>(diskBytesUnder(options.dataDir)) / kMiB);

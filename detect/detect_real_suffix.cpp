@@ -1,7 +1,5 @@
 // Joins the pure engine to the platform's file reading.
-#include "detect/suffix_detector.h"
-#include "platform/file_reader.h"
-#include "platform/heap.h"
+#include "detect/file_detection.h"
 #include "texts/gbk_texts.h"
 
 namespace realsuffix {
@@ -20,13 +18,23 @@ private:
 
 }  // namespace
 
-std::string_view detectRealSuffix(const char* path) {
+std::span<char> HeapScanBuffer::get() {
+    // One bounded buffer, whatever the files' sizes.
+    if (!block_) block_.reset(heapAllocOrDie(kWorkBufferBytes));
+    return {static_cast<char*>(block_.get()), kWorkBufferBytes};
+}
+
+FileDetection detectFile(const char* path, ScanBuffer& scanBuffer) {
     ReadOnlyFile file = ReadOnlyFile::open(path);
-    if (!file.isOpen()) return texts::kUnknown;
-    // One bounded buffer, whatever the file's size.
-    HeapBlock buffer(heapAllocOrDie(kWorkBufferBytes));
+    if (!file.isOpen()) return {file.failure(), {texts::kUnknown, 0, {}, 0, false}};
     FileSource source(file);
-    return detectFromSource(source, {static_cast<char*>(buffer.get()), kWorkBufferBytes});
+    return {OpenFailure::none, detectFromSource(source, scanBuffer)};
+}
+
+std::string_view detectRealSuffix(const char* path) {
+    // The buffer, if the scan needs one, is freed when the call returns.
+    HeapScanBuffer scanBuffer;
+    return detectFile(path, scanBuffer).detection.result;
 }
 
 }  // namespace realsuffix

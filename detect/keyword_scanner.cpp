@@ -84,6 +84,7 @@ bool KeywordScanner::confirmAt(std::string_view window, std::size_t position) {
         if (!found_[k] && window.size() - position >= keyword.size() &&
             std::memcmp(window.data() + position, keyword.data(), keyword.size()) == 0) {
             found_[k] = true;
+            positions_[k] = windowOffset_ + position + 1;
         }
     }
     return finished();
@@ -110,8 +111,9 @@ std::size_t KeywordScanner::scanVectorBlocks(std::string_view window) {
 #endif
 }
 
-void KeywordScanner::scan(std::string_view window) {
+void KeywordScanner::scan(std::string_view window, std::uint64_t offset) {
     if (finished()) return;
+    windowOffset_ = offset;
     for (std::size_t position = scanVectorBlocks(window); position < window.size(); ++position) {
         if (confirmAt(window, position)) return;
     }

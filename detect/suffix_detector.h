@@ -27,26 +27,70 @@ protected:
     ~ByteSource() = default;
 };
 
-// The smallest work buffer detectFromSource accepts.
+// What decided a content's result.
+struct Detection {
+    // A suffix of the chain or the unknown text; a whole literal, so its
+    // bytes are followed by a NUL.
+    std::string_view result;
+    // The matched rule's number in the chain, 1 to 23; 0 when none matched.
+    int rule = 0;
+    // The signature that matched and its 1-based position (for the
+    // whole-content rules, its first occurrence); empty and 0 when none did.
+    std::string_view signature;
+    std::uint64_t position = 0;
+    // True when a read error ended the content: the result is then the
+    // unknown text, whatever had been seen.
+    bool readError = false;
+};
+
+// The smallest scan buffer detectFromSource accepts.
 inline constexpr std::size_t kMinWorkBufferBytes = 4096;
-// The work buffer the program uses: large reads are what make a scan as fast
+// The scan buffer the program uses: large reads are what make a scan as fast
 // as the disk.
 inline constexpr std::size_t kWorkBufferBytes = (std::size_t{1} << 20) + 64;
 
-// Returns the result text for the content that `source` delivers: a suffix of
-// the chain or the unknown text. Rules decided by the first bytes read only
-// those; the whole-content rules stream the rest through `workBuffer` (at
-// least kMinWorkBufferBytes) in one pass. A read error counts as unreadable
-// content, like an empty file. Never fails and never allocates.
-std::string_view detectFromSource(ByteSource& source, std::span<char> workBuffer);
+// The buffer for the whole-content scan, asked for only when the first block
+// of the content decides nothing. It may be taken when first asked for and
+// kept from one content to the next.
+class ScanBuffer {
+public:
+    // At least kMinWorkBufferBytes; a smaller one makes the scan give up with
+    // the unknown text.
+    virtual std::span<char> get() = 0;
+
+protected:
+    ~ScanBuffer() = default;
+};
+
+// A scan buffer that the caller already holds.
+class FixedScanBuffer final : public ScanBuffer {
+public:
+    explicit FixedScanBuffer(std::span<char> buffer) : buffer_(buffer) {}
+    std::span<char> get() override { return buffer_; }
+
+private:
+    std::span<char> buffer_;
+};
+
+// Returns what decides the content that `source` delivers. The first block
+// (4 KiB) is read onto the stack, and the rules decided by the first bytes
+// look only at it; the whole-content rules stream the rest through
+// `scanBuffer` in one pass. A read error counts as unreadable content, like
+// an empty file. Never fails and never allocates.
+Detection detectFromSource(ByteSource& source, ScanBuffer& scanBuffer);
+// The same with a buffer the caller holds (at least kMinWorkBufferBytes).
+Detection detectFromSource(ByteSource& source, std::span<char> workBuffer);
 
 // The same for content already in memory.
-std::string_view detectFromBytes(std::string_view content);
+Detection detectFromBytes(std::string_view content);
 
 // Reads the file named by `path` (an ANSI path) and returns its result text.
-// An empty path, a file that can't be opened or read, or a folder gives the
-// unknown text. Every result text is a whole literal, so the view's bytes are
-// followed by a NUL and can be handed to Windows as they are.
+// An empty path, a file that can't be opened or read, a folder, a device or a
+// pipe gives the unknown text. Every result text is a whole literal, so the
+// view's bytes are followed by a NUL and can be handed to Windows as they
+// are. A file that needs the whole-content scan takes a scan buffer from the
+// heap for the call. (detect/file_detection.h tells what decided, and lets a
+// caller keep one scan buffer for many files.)
 std::string_view detectRealSuffix(const char* path);
 
 }  // namespace realsuffix

@@ -1,4 +1,5 @@
-// Reading a file front to back, for reading only and with writers shut out.
+// Reading a regular file front to back, for reading only and with writers
+// shut out, never more than it held when it was opened.
 #pragma once
 
 #include <cstddef>
@@ -17,24 +18,43 @@ struct NativeFilePolicy {
     static void release(Handle handle);
 };
 
+// Why a file could not be opened for reading. The same on every platform, so
+// that callers can word it once.
+enum class OpenFailure {
+    none,
+    noSuchFile,        // nothing of that name, an empty path or a bad name
+    permissionDenied,
+    isFolder,
+    notRegularFile,    // a device, a pipe, a socket, a console
+    inUse,             // another program holds it open for writing
+    otherError,
+};
+
 class ReadOnlyFile {
 public:
-    // Opens the file named by the ANSI `path`, sharing it with readers but not
-    // with writers. An empty path opens nothing. The result is closed (see
-    // isOpen) when the file can't be opened: no such file, a bad name, a
-    // folder, or another process holding it open for writing.
+    // Opens the regular file named by the ANSI `path`, sharing it with readers
+    // but not with writers. An empty path opens nothing. Anything that is not
+    // a regular file on a disk (a folder, a device, a pipe) is refused without
+    // a single read, so that no open or read can wait for a writer. On
+    // failure the result is closed (see isOpen) and failure() tells why.
     static ReadOnlyFile open(const char* path);
 
     bool isOpen() const { return static_cast<bool>(handle_); }
+    OpenFailure failure() const { return failure_; }
 
     // Reads up to `capacity` bytes into `dest`: how many came, 0 at the end,
-    // or nothing on a read error.
+    // or nothing on a read error. The file's size when it was opened ends the
+    // content: what a writer appends later is never delivered, and when the
+    // file shrinks the content ends where the bytes do.
     std::optional<std::size_t> read(char* dest, std::size_t capacity);
 
 private:
-    explicit ReadOnlyFile(std::intptr_t handle) : handle_(handle) {}
+    ReadOnlyFile(std::intptr_t handle, std::uint64_t size) : handle_(handle), remaining_(size) {}
+    explicit ReadOnlyFile(OpenFailure failure) : failure_(failure) {}
 
     UniqueResource<NativeFilePolicy> handle_;
+    OpenFailure failure_ = OpenFailure::none;
+    std::uint64_t remaining_ = 0;
 };
 
 }  // namespace realsuffix

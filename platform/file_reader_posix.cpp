@@ -1,26 +1,76 @@
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include "platform/file_reader.h"
 
 namespace realsuffix {
+namespace {
+
+// Files smaller than this are read in one or two reads; the read-ahead hint
+// would only cost a system call.
+constexpr off_t kSequentialHintBytes = 256 * 1024;
+
+OpenFailure failureOf(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP: return OpenFailure::noSuchFile;
+        case EACCES:
+        case EPERM: return OpenFailure::permissionDenied;
+        case EISDIR: return OpenFailure::isFolder;
+        case ENXIO:  // a FIFO or socket without its other end
+        case ENODEV: return OpenFailure::notRegularFile;
+        case ETXTBSY:
+        case EBUSY: return OpenFailure::inUse;
+        default: return OpenFailure::otherError;
+    }
+}
+
+}  // namespace
 
 void NativeFilePolicy::release(Handle handle) { ::close(static_cast<int>(handle)); }
 
 ReadOnlyFile ReadOnlyFile::open(const char* path) {
-    if (path == nullptr || path[0] == '\0') return ReadOnlyFile(NativeFilePolicy::invalid());
-    // POSIX has no share modes; a folder opens here but fails its first read.
-    const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (descriptor >= 0) posix_fadvise(descriptor, 0, 0, POSIX_FADV_SEQUENTIAL);
-    return ReadOnlyFile(descriptor);
+    if (path == nullptr || path[0] == '\0') return ReadOnlyFile(OpenFailure::noSuchFile);
+    // O_NONBLOCK: opening a FIFO without a writer returns at once instead of
+    // waiting for one; O_NOCTTY: a terminal never becomes ours. POSIX has no
+    // share modes, so writers can't be shut out here.
+    const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (descriptor < 0) return ReadOnlyFile(failureOf(errno));
+    ReadOnlyFile file(descriptor, 0);
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) return ReadOnlyFile(failureOf(errno));
+    if (S_ISDIR(status.st_mode)) return ReadOnlyFile(OpenFailure::isFolder);
+    // Devices such as /dev/zero never end, and a FIFO or socket waits for its
+    // writer: only a regular file is read.
+    if (!S_ISREG(status.st_mode)) return ReadOnlyFile(OpenFailure::notRegularFile);
+    // Reads of a regular file block as usual once O_NONBLOCK is gone; some
+    // file systems (FUSE, network ones) would answer EAGAIN otherwise.
+    if (::fcntl(descriptor, F_SETFL, 0) != 0) return ReadOnlyFile(failureOf(errno));
+    if (status.st_size >= kSequentialHintBytes) posix_fadvise(descriptor, 0, 0, POSIX_FADV_SEQUENTIAL);
+    file.remaining_ = static_cast<std::uint64_t>(status.st_size);
+    return file;
 }
 
 std::optional<std::size_t> ReadOnlyFile::read(char* dest, std::size_t capacity) {
     if (!isOpen()) return std::nullopt;
+    // At the size of the file when it was opened the content ends, without
+    // asking the system: a small file takes one read.
+    const std::size_t ask = static_cast<std::size_t>(std::min<std::uint64_t>(capacity, remaining_));
+    if (ask == 0) return 0;
     for (;;) {
-        const ssize_t got = ::read(static_cast<int>(handle_.get()), dest, capacity);
-        if (got >= 0) return static_cast<std::size_t>(got);
+        const ssize_t got = ::read(static_cast<int>(handle_.get()), dest, ask);
+        if (got >= 0) {
+            remaining_ -= static_cast<std::uint64_t>(got);
+            // A file that shrank ends where its bytes do.
+            if (got == 0) remaining_ = 0;
+            return static_cast<std::size_t>(got);
+        }
         if (errno != EINTR) return std::nullopt;
     }
 }

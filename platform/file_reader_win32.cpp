@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <algorithm>
+
 #include "platform/file_reader.h"
 
 namespace realsuffix {
@@ -7,25 +9,61 @@ namespace {
 
 HANDLE asHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
+bool namesFolder(const char* path) {
+    const DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+OpenFailure failureOf(DWORD error, const char* path) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_NETPATH:
+        case ERROR_INVALID_DRIVE:
+        case ERROR_FILENAME_EXCED_RANGE: return OpenFailure::noSuchFile;
+        // Without FILE_FLAG_BACKUP_SEMANTICS a folder is refused as access denied.
+        case ERROR_ACCESS_DENIED: return namesFolder(path) ? OpenFailure::isFolder : OpenFailure::permissionDenied;
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION: return OpenFailure::inUse;
+        case ERROR_PIPE_BUSY: return OpenFailure::notRegularFile;
+        default: return OpenFailure::otherError;
+    }
+}
+
 }  // namespace
 
 void NativeFilePolicy::release(Handle handle) { CloseHandle(asHandle(handle)); }
 
 ReadOnlyFile ReadOnlyFile::open(const char* path) {
-    if (path == nullptr || path[0] == '\0') return ReadOnlyFile(NativeFilePolicy::invalid());
+    if (path == nullptr || path[0] == '\0') return ReadOnlyFile(OpenFailure::noSuchFile);
     // FILE_SHARE_READ alone: the open fails while anyone holds the file open
     // for writing, so we never look at a file half written. Without
     // FILE_FLAG_BACKUP_SEMANTICS a folder can't be opened.
-    const HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    return ReadOnlyFile(reinterpret_cast<std::intptr_t>(file));
+    const HANDLE handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return ReadOnlyFile(failureOf(GetLastError(), path));
+    ReadOnlyFile file(reinterpret_cast<std::intptr_t>(handle), 0);
+    // CON, NUL, COM1, a pipe or a volume opens like a file, but a read of it
+    // may wait forever or never end: only a file on a disk is read.
+    if (GetFileType(handle) != FILE_TYPE_DISK) return ReadOnlyFile(OpenFailure::notRegularFile);
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(handle, &information)) return ReadOnlyFile(OpenFailure::notRegularFile);
+    if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return ReadOnlyFile(OpenFailure::isFolder);
+    file.remaining_ = (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
+    return file;
 }
 
 std::optional<std::size_t> ReadOnlyFile::read(char* dest, std::size_t capacity) {
     if (!isOpen()) return std::nullopt;
-    const DWORD ask = capacity > 0x40000000u ? 0x40000000u : static_cast<DWORD>(capacity);
+    // At the size of the file when it was opened the content ends.
+    const std::uint64_t bounded = std::min<std::uint64_t>({capacity, remaining_, 0x40000000u});
+    if (bounded == 0) return 0;
     DWORD got = 0;
-    if (!ReadFile(asHandle(handle_.get()), dest, ask, &got, nullptr)) return std::nullopt;
+    if (!ReadFile(asHandle(handle_.get()), dest, static_cast<DWORD>(bounded), &got, nullptr)) return std::nullopt;
+    remaining_ -= got;
+    // A file that shrank ends where its bytes do.
+    if (got == 0) remaining_ = 0;
     return got;
 }
 

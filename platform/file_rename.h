@@ -8,4 +8,15 @@ namespace realsuffix {
 // file or folder of the new name is never replaced; the rename fails instead.
 bool renameFile(const char* oldName, const char* newName);
 
+enum class RenameOutcome {
+    renamed,
+    targetExists,  // a file or folder of the new name is there
+    noSuchFile,
+    permissionDenied,
+    otherError,
+};
+
+// The same as renameFile for a file, telling why a rename failed.
+RenameOutcome renameWithoutReplacing(const char* oldName, const char* newName);
+
 }  // namespace realsuffix

@@ -11,6 +11,7 @@
 
 #include "detect/suffix_detector.h"
 #include "tests/detect/reference_detector.h"
+#include "tests/detect/same_decision.h"
 
 namespace realsuffix {
 namespace {
@@ -38,11 +39,11 @@ private:
     std::size_t next_ = 0;
 };
 
-std::string detectPiecewise(const std::string& content, std::vector<std::size_t> pieces,
-                            std::size_t bufferSize = kMinWorkBufferBytes) {
+Detection detectPiecewise(const std::string& content, std::vector<std::size_t> pieces,
+                          std::size_t bufferSize = kMinWorkBufferBytes) {
     PiecewiseSource source(content, std::move(pieces));
     std::vector<char> buffer(bufferSize);
-    return std::string(detectFromSource(source, buffer));
+    return detectFromSource(source, buffer);
 }
 
 // Filler drawn from the signatures' own letters, so near misses abound.
@@ -65,9 +66,9 @@ private:
 };
 
 void expectAgreement(const std::string& content, const std::string& what) {
-    const std::string expected = reference::detect(content);
-    ASSERT_EQ(std::string(detectFromBytes(content)), expected) << what;
-    ASSERT_EQ(detectPiecewise(content, {1, 3, 2, 7}), expected) << what << " in small pieces";
+    const reference::Outcome expected = reference::decide(content);
+    ASSERT_TRUE(sameDecision(detectFromBytes(content), expected)) << what;
+    ASSERT_TRUE(sameDecision(detectPiecewise(content, {1, 3, 2, 7}), expected)) << what << " in small pieces";
 }
 
 TEST(Differential, SignaturesAroundEveryBoundaryOfEveryRule) {
@@ -98,18 +99,23 @@ TEST(Differential, RandomContents) {
     }
 }
 
-// The engine's first read is small and the later ones fill the work buffer;
-// the keywords must be found across both kinds of boundary.
+// The engine reads a first block of this size onto its stack; the later
+// reads fill the scan buffer behind the carried bytes.
+constexpr std::size_t kFirstBlock = 4096;
+constexpr std::size_t kCarryRoom = 64;
+
+// The keywords must be found across both kinds of boundary, at the right
+// position.
 TEST(Differential, KeywordsStraddlingReadBoundaries) {
     const std::string quiet(3 * kMinWorkBufferBytes, 'x');
+    const std::size_t secondBoundary = kFirstBlock + (kMinWorkBufferBytes - kCarryRoom);
     for (const std::string keyword : {"Word", "Excel"}) {
-        for (std::size_t at = 4000; at < 4100; ++at) {
+        for (std::size_t at = kFirstBlock - 50; at < kFirstBlock + 50; ++at) {
             std::string content = quiet;
             content.replace(at, keyword.size(), keyword);
             expectAgreement(content, keyword + " at offset " + std::to_string(at));
-            const std::size_t secondBoundary = 4032 + (kMinWorkBufferBytes - 64);
             content = quiet;
-            const std::size_t near = secondBoundary - 50 + (at - 4000);
+            const std::size_t near = secondBoundary + at - kFirstBlock;
             content.replace(near, keyword.size(), keyword);
             expectAgreement(content, keyword + " at offset " + std::to_string(near));
         }
@@ -127,14 +133,16 @@ TEST(Differential, WordAfterExcelAcrossReads) {
 
 TEST(Differential, FullSizeBufferAcrossItsBoundary) {
     // With the program's own buffer the reads after the first are 1 MiB long.
-    const std::size_t boundary = 4032 + (kWorkBufferBytes - 64);
+    const std::size_t boundary = kFirstBlock + (kWorkBufferBytes - kCarryRoom);
     std::string content(boundary + 100, 'y');
     for (std::size_t at = boundary - 6; at <= boundary + 1; ++at) {
         std::string planted = content;
         planted.replace(at, 5, "Excel");
         PiecewiseSource source(planted, {SIZE_MAX});
         std::vector<char> buffer(kWorkBufferBytes);
-        EXPECT_EQ(std::string(detectFromSource(source, buffer)), ".xls") << at;
+        const Detection detection = detectFromSource(source, buffer);
+        EXPECT_EQ(detection.result, ".xls") << at;
+        EXPECT_EQ(detection.position, at + 1);
     }
 }
 
@@ -155,25 +163,67 @@ private:
 
 TEST(DetectFromSource, ReadErrorCountsAsUnreadable) {
     std::vector<char> buffer(kMinWorkBufferBytes);
-    FailingSource immediately("");
-    EXPECT_EQ(detectFromSource(immediately, buffer), reference::kUnknown);
-    // The scan needs the rest of the file; an error there leaves it unread.
-    FailingSource midScan("%PDF-1.4 ...");
-    EXPECT_EQ(detectFromSource(midScan, buffer), reference::kUnknown);
+    const struct {
+        const char* name;
+        std::string delivered;  // before the error
+    } cases[] = {
+        {"at once", ""},
+        {"inside the first block", "%PDF-1.4 ..."},
+        // The scan needs the rest of the file; an error there leaves it unread.
+        {"in the scan", "%PDF-1.4 " + std::string(3 * kFirstBlock, 'x')},
+        {"after an excel", "Excel " + std::string(3 * kFirstBlock, 'x')},
+    };
+    for (const auto& c : cases) {
+        FailingSource source(c.delivered);
+        const Detection detection = detectFromSource(source, buffer);
+        EXPECT_EQ(detection.result, reference::kUnknown) << c.name;
+        EXPECT_TRUE(detection.readError) << c.name;
+        EXPECT_EQ(detection.rule, 0) << c.name;
+    }
 }
 
-TEST(DetectFromSource, HeaderDecisionReadsOnlyTheFirstPiece) {
-    std::string content = "PK\x03\x04" + std::string(1 << 20, 'x');
-    PiecewiseSource source(content, {SIZE_MAX});
-    std::vector<char> buffer(kWorkBufferBytes);
-    EXPECT_EQ(std::string(detectFromSource(source, buffer)), ".zip");
-    EXPECT_LE(source.delivered(), 4096u);
+// Counts how often the engine asks for its scan buffer.
+class CountingScanBuffer final : public ScanBuffer {
+public:
+    std::span<char> get() override {
+        ++requests;
+        return buffer_;
+    }
+    int requests = 0;
+
+private:
+    std::vector<char> buffer_ = std::vector<char>(kMinWorkBufferBytes);
+};
+
+TEST(DetectFromSource, ScanBufferOnlyWhenTheFirstBlockDecidesNothing) {
+    const struct {
+        const char* name;
+        std::string content;
+        int requests;
+    } cases[] = {
+        {"decided by the head", "PK\x03\x04" + std::string(1 << 20, 'x'), 0},
+        {"keyword in the first block", "Word" + std::string(1 << 20, 'x'), 0},
+        {"ends inside the first block", std::string(kFirstBlock - 1, 'x'), 0},
+        {"empty", "", 0},
+        {"fills the first block", std::string(kFirstBlock, 'x'), 1},
+        {"longer", std::string(kFirstBlock + 1, 'x'), 1},
+    };
+    for (const auto& c : cases) {
+        PiecewiseSource source(c.content, {SIZE_MAX});
+        CountingScanBuffer buffer;
+        EXPECT_EQ(std::string(detectFromSource(source, buffer).result), reference::detect(c.content)) << c.name;
+        EXPECT_EQ(buffer.requests, c.requests) << c.name;
+        if (c.requests == 0) {
+            EXPECT_LE(source.delivered(), kFirstBlock) << c.name;
+        }
+    }
 }
 
-TEST(DetectFromSource, TooSmallBufferGivesUnknown) {
+TEST(DetectFromSource, TooSmallScanBufferGivesUnknown) {
     std::vector<char> buffer(kMinWorkBufferBytes - 1);
-    PiecewiseSource source("PK", {2});
-    EXPECT_EQ(detectFromSource(source, buffer), reference::kUnknown);
+    const std::string content = std::string(kFirstBlock, 'x') + "Word";
+    PiecewiseSource source(content, {SIZE_MAX});
+    EXPECT_EQ(detectFromSource(source, buffer).result, reference::kUnknown);
 }
 
 }  // namespace

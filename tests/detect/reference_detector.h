@@ -50,17 +50,30 @@ inline const std::vector<Rule>& rules() {
 
 inline const std::string kUnknown = "\xCE\xDE\xB7\xA8\xC5\xD0\xB6\xCF\x21";
 
-inline std::string detect(const std::string& content) {
+// What decided: the rule's number in the chain (1 to 23, 0 for none), the
+// signature that matched and its 1-based position.
+struct Outcome {
+    std::string result;
+    int rule = 0;
+    std::string signature;
+    std::int64_t position = 0;
+};
+
+inline Outcome decide(const std::string& content) {
     const std::int64_t length = static_cast<std::int64_t>(content.size());
+    int number = 0;
     for (const Rule& rule : rules()) {
+        ++number;
         const std::int64_t last = rule.last < 0 ? length : rule.last;
         for (std::int64_t position = rule.first; position <= last; ++position) {
             for (const std::string& signature : rule.signatures) {
-                if (matchesAt(content, position, signature)) return rule.result;
+                if (matchesAt(content, position, signature)) return {rule.result, number, signature, position};
             }
         }
     }
-    return kUnknown;
+    return {kUnknown, 0, "", 0};
 }
+
+inline std::string detect(const std::string& content) { return decide(content).result; }
 
 }  // namespace realsuffix::reference

@@ -6,6 +6,7 @@
 #include "detect/signature_chain.h"
 #include "detect/suffix_detector.h"
 #include "tests/detect/reference_detector.h"
+#include "tests/detect/same_decision.h"
 #include "texts/gbk_texts.h"
 
 namespace realsuffix {
@@ -82,9 +83,10 @@ const Case kCases[] = {
 
 TEST(DetectFromBytes, DecisiveCases) {
     for (const Case& c : kCases) {
-        EXPECT_EQ(detectFromBytes(c.content), c.expected) << c.name;
+        EXPECT_EQ(detectFromBytes(c.content).result, c.expected) << c.name;
         // The literal reference agrees, so the table itself is right.
         EXPECT_EQ(reference::detect(c.content), std::string(c.expected)) << c.name;
+        EXPECT_TRUE(sameDecision(detectFromBytes(c.content), reference::decide(c.content))) << c.name;
     }
 }
 
@@ -92,9 +94,44 @@ TEST(DetectFromBytes, EveryPrefixOfEveryCaseAgreesWithTheReference) {
     for (const Case& c : kCases) {
         for (std::size_t length = 0; length <= c.content.size(); ++length) {
             const std::string prefix = c.content.substr(0, length);
-            EXPECT_EQ(std::string(detectFromBytes(prefix)), reference::detect(prefix))
+            EXPECT_TRUE(sameDecision(detectFromBytes(prefix), reference::decide(prefix)))
                 << c.name << " cut to " << length;
         }
+    }
+}
+
+struct DecisionCase {
+    const char* name;
+    std::string content;
+    int rule;
+    std::string_view signature;
+    std::uint64_t position;
+};
+
+// What decided, for the cases where the rule or the position is easy to get
+// wrong.
+TEST(DetectFromBytes, ReportsTheRuleTheSignatureAndItsPosition) {
+    const DecisionCase cases[] = {
+        {"rmf", ".RMF", 1, ".RMF", 1},
+        {"second_signature_of_rule_2", placed(49, "M4V"), 2, "M4V", 50},
+        {"mp4_tried_before_m4v", placed(9, "M4Vmp4"), 2, "M4V", 10},
+        {"jfif_at_7", placed(6, "JFIF"), 9, "JFIF", 7},
+        {"png_at_2", placed(1, "PNG"), 10, "PNG", 2},
+        {"mz_then_avi", "MZAVI", 3, "AVI", 3},
+        {"dll_or_exe", "MZ", 14, "MZ", 1},
+        {"pdf", "%PDF-1.4", 23, "%PDF", 1},
+        {"first_word_of_several", placed(7000, "Word") + placed(10, "Word"), 19, "Word", 7001},
+        {"word_beats_an_earlier_excel", "Excel, Word", 19, "Word", 8},
+        {"first_excel_of_several", placed(4094, "Excel Excel"), 20, "Excel", 4095},
+        {"from_without_keywords", "From: x", 21, "From", 1},
+        {"nothing", "plain", 0, "", 0},
+    };
+    for (const DecisionCase& c : cases) {
+        const Detection detection = detectFromBytes(c.content);
+        EXPECT_EQ(detection.rule, c.rule) << c.name;
+        EXPECT_EQ(detection.signature, c.signature) << c.name;
+        EXPECT_EQ(detection.position, c.position) << c.name;
+        EXPECT_FALSE(detection.readError) << c.name;
     }
 }
 

@@ -1,5 +1,6 @@
 // Arbitrary content, delivered in arbitrary reads, through the engine and the
-// literal reference: any difference, crash or sanitizer report is a finding.
+// literal reference: any difference in the result, the rule, the signature or
+// its position, a crash or a sanitizer report is a finding.
 //
 // Input: one byte n, then n + 1 piece sizes (one byte each, 0 meaning "as much
 // as fits"), then the content. The reads cycle through the piece sizes.
@@ -47,7 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     ChoppedSource source(content, pieces);
     std::vector<char> workBuffer(realsuffix::kMinWorkBufferBytes);
-    const std::string engine(realsuffix::detectFromSource(source, workBuffer));
-    if (engine != realsuffix::reference::detect(content)) std::abort();
+    const realsuffix::Detection engine = realsuffix::detectFromSource(source, workBuffer);
+    const realsuffix::reference::Outcome literal = realsuffix::reference::decide(content);
+    // The same answer, decided by the same rule with the same signature at the same place.
+    if (engine.result != literal.result || engine.rule != literal.rule || engine.signature != literal.signature ||
+        engine.position != static_cast<std::uint64_t>(literal.position) || engine.readError) {
+        std::abort();
+    }
     return 0;
 }

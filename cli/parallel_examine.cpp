@@ -1,0 +1,117 @@
+#include "cli/parallel_examine.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace realsuffix::cli {
+namespace {
+
+FileDetection examine(const WalkItem& item, ScanBuffer& scanBuffer) {
+    if (item.listFailure != OpenFailure::none) return {item.listFailure, {}};
+    return detectFile(item.path.c_str(), scanBuffer);
+}
+
+// The items between the oldest one not yet consumed and the newest one
+// produced, in a ring. The producer waits while the ring is full, workers
+// while nothing waits to be examined, the consumer while the oldest item is
+// not done. One lock guards the counters; a slot's contents belong to the
+// one thread whose turn it is (producer, then a worker, then the consumer).
+class OrderedWindow {
+public:
+    explicit OrderedWindow(std::size_t capacity) : slots_(capacity) {}
+
+    void produce(WalkItem&& item) {
+        std::unique_lock lock(mutex_);
+        slotFree_.wait(lock, [&] { return produced_ - consumed_ < slots_.size(); });
+        Slot& slot = slots_[produced_ % slots_.size()];
+        slot.item = std::move(item);
+        slot.done = false;
+        ++produced_;
+        workReady_.notify_one();
+    }
+
+    void finishProducing() {
+        std::lock_guard lock(mutex_);
+        producing_ = false;
+        workReady_.notify_all();
+        outcomeReady_.notify_all();
+    }
+
+    // Examines items until none are left to take.
+    void work() {
+        HeapScanBuffer scanBuffer;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            workReady_.wait(lock, [&] { return taken_ < produced_ || !producing_; });
+            if (taken_ == produced_) return;
+            const std::size_t index = taken_++;
+            Slot& slot = slots_[index % slots_.size()];
+            lock.unlock();
+            slot.outcome = examine(slot.item, scanBuffer);
+            lock.lock();
+            slot.done = true;
+            if (index == consumed_) outcomeReady_.notify_one();
+        }
+    }
+
+    // Hands every outcome to `consume` in order, until production has ended
+    // and all are consumed.
+    void consumeAll(const OutcomeConsumer& consume) {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            outcomeReady_.wait(lock, [&] {
+                return (consumed_ < produced_ && slots_[consumed_ % slots_.size()].done) ||
+                       (!producing_ && consumed_ == produced_);
+            });
+            if (consumed_ == produced_) return;
+            Slot& slot = slots_[consumed_ % slots_.size()];
+            lock.unlock();
+            consume(slot.item, slot.outcome);
+            lock.lock();
+            ++consumed_;
+            slotFree_.notify_one();
+        }
+    }
+
+private:
+    struct Slot {
+        WalkItem item;
+        FileDetection outcome;
+        bool done = false;
+    };
+
+    std::vector<Slot> slots_;
+    std::mutex mutex_;
+    std::condition_variable slotFree_, workReady_, outcomeReady_;
+    std::size_t produced_ = 0, taken_ = 0, consumed_ = 0;
+    bool producing_ = true;
+};
+
+void examineOnThisThread(const ItemProducer& produce, const OutcomeConsumer& consume) {
+    HeapScanBuffer scanBuffer;
+    produce([&](WalkItem&& item) { consume(item, examine(item, scanBuffer)); });
+}
+
+}  // namespace
+
+void examineInOrder(unsigned jobs, const ItemProducer& produce, const OutcomeConsumer& consume) {
+    if (jobs <= 1) {
+        examineOnThisThread(produce, consume);
+        return;
+    }
+    OrderedWindow window(std::size_t{64} * jobs);
+    std::vector<std::thread> workers;
+    workers.reserve(jobs);
+    for (unsigned n = 0; n < jobs; ++n) workers.emplace_back([&] { window.work(); });
+    std::thread producer([&] {
+        produce([&](WalkItem&& item) { window.produce(std::move(item)); });
+        window.finishProducing();
+    });
+    window.consumeAll(consume);
+    producer.join();
+    for (std::thread& worker : workers) worker.join();
+}
+
+}  // namespace realsuffix::cli

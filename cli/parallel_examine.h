@@ -1,0 +1,24 @@
+// Examines files on several threads and hands the outcomes on in the order
+// the files came, whatever the number of threads.
+#pragma once
+
+#include <functional>
+
+#include "cli/folder_walk.h"
+#include "detect/file_detection.h"
+
+namespace realsuffix::cli {
+
+// Feeds the items to examine, in order, to the visitor it is given.
+using ItemProducer = std::function<void(const WalkVisitor& visit)>;
+// Takes each item with its outcome, in the order produced, on the calling
+// thread. A folder that couldn't be listed comes with an outcome unread.
+using OutcomeConsumer = std::function<void(const WalkItem& item, const FileDetection& outcome)>;
+
+// Runs `produce` and examines what it hands out on `jobs` threads (at least
+// one), while `consume` takes the outcomes in order. At most a bounded
+// window of items is held at once, so memory stays small on a tree of any
+// size. Each thread keeps one scan buffer for all its files.
+void examineInOrder(unsigned jobs, const ItemProducer& produce, const OutcomeConsumer& consume);
+
+}  // namespace realsuffix::cli

@@ -1,0 +1,35 @@
+// The detection of a file on disk, with what decided it or why it couldn't
+// be read, for callers that examine many files.
+#pragma once
+
+#include <span>
+
+#include "detect/suffix_detector.h"
+#include "platform/file_reader.h"
+#include "platform/heap.h"
+
+namespace realsuffix {
+
+// A scan buffer of kWorkBufferBytes from the process heap, taken when it is
+// first asked for and kept until the object goes: one per thread serves all
+// the files that thread examines.
+class HeapScanBuffer final : public ScanBuffer {
+public:
+    std::span<char> get() override;
+
+private:
+    HeapBlock block_;
+};
+
+struct FileDetection {
+    // Why the file couldn't be opened; none when it was read (a read error on
+    // the way shows in detection.readError).
+    OpenFailure openFailure = OpenFailure::none;
+    Detection detection;
+};
+
+// Opens the file named by the ANSI `path` and detects its content. A file that
+// can't be opened gives the unknown text and the reason.
+FileDetection detectFile(const char* path, ScanBuffer& scanBuffer);
+
+}  // namespace realsuffix

@@ -1,0 +1,47 @@
+// The entries of one folder, as the command line's walk needs them.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_reader.h"
+
+namespace realsuffix {
+
+enum class EntryKind {
+    regularFile,
+    folder,
+    // Symbolic links and reparse points (never followed), FIFOs, sockets,
+    // devices: walked past without a word.
+    other,
+};
+
+struct FolderEntry {
+    std::string name;
+    EntryKind kind;
+};
+
+struct FolderListing {
+    OpenFailure failure = OpenFailure::none;
+    std::vector<FolderEntry> entries;  // in the order the system gives them
+};
+
+// Lists the folder named by the ANSI `path`, without "." and "..".
+FolderListing listFolder(const std::string& path);
+
+// True when `path` names a folder (following a link given as the path itself).
+bool isFolder(const char* path);
+
+// The platform's separator of path components.
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+
+// True when the last character of `path` is a separator; on Windows the
+// second byte of a double-byte character never counts as one.
+bool endsWithSeparator(std::string_view path);
+
+}  // namespace realsuffix
