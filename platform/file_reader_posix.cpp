@@ -12,7 +12,7 @@ namespace {
 
 // Files smaller than this are read in one or two reads; the read-ahead hint
 // would only cost a system call.
-constexpr off_t kSequentialHintBytes = 256 * 1024;
+constexpr off_t kSequentialHintBytes = off_t{256} * 1024;
 
 OpenFailure failureOf(int error) {
     switch (error) {
