@@ -1,5 +1,6 @@
 #include "cli/parallel_examine.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -20,11 +21,16 @@ FileDetection examine(const WalkItem& item, ScanBuffer& scanBuffer) {
 // one thread whose turn it is (producer, then a worker, then the consumer).
 class OrderedWindow {
 public:
+    static constexpr std::size_t kRunLength = 16;
+
     explicit OrderedWindow(std::size_t capacity) : slots_(capacity) {}
 
     void produce(WalkItem&& item) {
         std::unique_lock lock(mutex_);
-        slotFree_.wait(lock, [&] { return produced_ - consumed_ < slots_.size(); });
+        // Once the ring is full, wait until half of it is free: the producer
+        // then wakes once per half ring, not once per file.
+        if (produced_ - consumed_ == slots_.size())
+            slotFree_.wait(lock, [&] { return produced_ - consumed_ <= slots_.size() / 2; });
         Slot& slot = slots_[produced_ % slots_.size()];
         slot.item = std::move(item);
         slot.done = false;
@@ -39,20 +45,26 @@ public:
         outcomeReady_.notify_all();
     }
 
-    // Examines items until none are left to take.
+    // Examines items until none are left to take. A worker takes a run of
+    // consecutive items at a time and reports them done together: one lock
+    // and at most one wake-up of the consumer per run instead of per file.
     void work() {
         HeapScanBuffer scanBuffer;
         std::unique_lock lock(mutex_);
         for (;;) {
             workReady_.wait(lock, [&] { return taken_ < produced_ || !producing_; });
             if (taken_ == produced_) return;
-            const std::size_t index = taken_++;
-            Slot& slot = slots_[index % slots_.size()];
+            const std::size_t first = taken_;
+            const std::size_t count = std::min(kRunLength, produced_ - taken_);
+            taken_ += count;
             lock.unlock();
-            slot.outcome = examine(slot.item, scanBuffer);
+            for (std::size_t index = first; index < first + count; ++index) {
+                Slot& slot = slots_[index % slots_.size()];
+                slot.outcome = examine(slot.item, scanBuffer);
+            }
             lock.lock();
-            slot.done = true;
-            if (index == consumed_) outcomeReady_.notify_one();
+            for (std::size_t index = first; index < first + count; ++index) slots_[index % slots_.size()].done = true;
+            if (first == consumed_) outcomeReady_.notify_one();
         }
     }
 
@@ -71,7 +83,7 @@ public:
             consume(slot.item, slot.outcome);
             lock.lock();
             ++consumed_;
-            slotFree_.notify_one();
+            if (produced_ - consumed_ == slots_.size() / 2) slotFree_.notify_one();
         }
     }
 
