@@ -28,6 +28,11 @@ using UniqueGlobal = UniqueResource<GlobalPolicy>;
 // when the system can't give one.
 UniqueGlobal globalTextBlock(std::string_view text);
 
+// A seam for tests: replaces the GlobalAlloc that globalTextBlock makes (null
+// means "no block") and returns the previous one. Null restores GlobalAlloc.
+using GlobalAllocator = HGLOBAL (*)(UINT flags, SIZE_T bytes);
+GlobalAllocator setGlobalAllocatorForTesting(GlobalAllocator allocator);
+
 // Hands `block` to the clipboard, open in this thread, as `format`: true
 // when the clipboard accepted it and owns it from now on. A refused block
 // is freed here, since nobody else owns it.

@@ -3,9 +3,22 @@
 #include <cstring>
 
 namespace realsuffix {
+namespace {
+
+HGLOBAL systemGlobalAlloc(UINT flags, SIZE_T bytes) { return GlobalAlloc(flags, bytes); }
+
+GlobalAllocator currentGlobalAllocator = systemGlobalAlloc;
+
+}  // namespace
+
+GlobalAllocator setGlobalAllocatorForTesting(GlobalAllocator allocator) {
+    const GlobalAllocator previous = currentGlobalAllocator;
+    currentGlobalAllocator = allocator != nullptr ? allocator : systemGlobalAlloc;
+    return previous;
+}
 
 UniqueGlobal globalTextBlock(std::string_view text) {
-    UniqueGlobal block(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, text.size() + 1));
+    UniqueGlobal block(currentGlobalAllocator(GMEM_MOVEABLE | GMEM_ZEROINIT, text.size() + 1));
     if (!block) return block;
     const ScopedGlobalLock lock(block.get());
     if (lock.bytes() == nullptr) return UniqueGlobal();

@@ -20,11 +20,7 @@ using testing::windowText;
 
 class ButtonClicks : public SharedWindowTest {
 protected:
-    // Clicks as the mouse would, through the button itself.
-    void click(ControlName button) {
-        PostMessageA(control(button), BM_CLICK, 0, 0);
-        testing::pumpMessages(window());
-    }
+    void click(ControlName button) { testing::clickButton(window(), button); }
     void setBoxes(const char* left, const char* right) {
         writeBoxText(control(ControlName::EditBox1), left);
         writeBoxText(control(ControlName::EditBox2), right);

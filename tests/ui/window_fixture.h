@@ -60,6 +60,13 @@ inline RECT rectInParent(HWND control) {
 // Posts a key press to `target` as the keyboard would deliver it there.
 inline void postKey(HWND target, WPARAM key) { PostMessageA(target, WM_KEYDOWN, key, 1); }
 
+// Clicks `button` of `window` as the mouse would, through the button itself,
+// and handles what the click queued.
+inline void clickButton(MainWindow& window, ControlName button) {
+    PostMessageA(window.control(button), BM_CLICK, 0, 0);
+    pumpMessages(window);
+}
+
 // Makes a window from `layout` in front, with its first messages handled.
 inline bool openWindow(MainWindow& window, std::span<const ControlRow> layout = loadLayout()) {
     if (!window.create(layout, GetModuleHandleA(nullptr))) return false;
