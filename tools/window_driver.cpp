@@ -149,13 +149,27 @@ private:
 
 std::string desktopName;  // empty: the default desktop
 
-Process start(std::string commandLine) {
+// Starts `commandLine` on this program's desktop; a `quiet` one writes its
+// output nowhere.
+Process start(std::string commandLine, bool quiet = false) {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     if (!desktopName.empty()) startup.lpDesktop = desktopName.data();
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    const HANDLE nowhere = quiet ? CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                                               OPEN_EXISTING, 0, nullptr)
+                                 : INVALID_HANDLE_VALUE;
+    if (nowhere != INVALID_HANDLE_VALUE) {
+        startup.dwFlags |= STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = nowhere;
+        startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    }
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process)) {
+    const bool started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, nowhere != INVALID_HANDLE_VALUE,
+                                        0, nullptr, nullptr, &startup, &process) != FALSE;
+    if (nowhere != INVALID_HANDLE_VALUE) CloseHandle(nowhere);
+    if (!started) {
         std::fprintf(stderr, "window_driver: can't start %s\n", commandLine.c_str());
         return Process();
     }
@@ -173,7 +187,7 @@ bool dragOnto(HWND box, const std::string& path) {
     const std::string commandLine = "\"" + besideThisProgram("drag_source.exe") + "\" " +
                                     std::to_string((rect.left + rect.right) / 2) + " " +
                                     std::to_string((rect.top + rect.bottom) / 2) + " \"" + path + "\"";
-    const Process source = start(commandLine);
+    const Process source = start(commandLine, true);  // its report of DoDragDrop is for the tests
     if (!source) return false;
     const std::optional<DWORD> code = source.exitCode(60000);
     source.end();
@@ -197,6 +211,8 @@ int drop(const std::vector<std::string>& paths) {
         print("left box:  " + boxText(boxes[0]) + "\n");
         print("right box: " + boxText(boxes[1]) + "\n");
     }
+    // The drag source had the window's activation; it goes back.
+    SetForegroundWindow(window);
     return 0;
 }
 
@@ -235,9 +251,14 @@ int openAndClose(const std::string& program) {
     return closeWindow(window);
 }
 
-// Makes this thread work on the named desktop; a program it starts goes there too.
+// Makes this thread work on the named desktop, waiting up to 30 seconds for
+// it to be made; a program it starts goes there too.
 bool enterDesktop(const std::string& name) {
-    HDESK desktop = OpenDesktopA(name.c_str(), 0, FALSE, GENERIC_ALL);
+    HDESK desktop = nullptr;
+    for (int tries = 0; tries < 300 && desktop == nullptr; ++tries) {
+        desktop = OpenDesktopA(name.c_str(), 0, FALSE, GENERIC_ALL);
+        if (desktop == nullptr) Sleep(100);
+    }
     if (desktop == nullptr || !SetThreadDesktop(desktop)) {
         std::fprintf(stderr, "window_driver: can't use the desktop %s\n", name.c_str());
         return false;
