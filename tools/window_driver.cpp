@@ -1,0 +1,290 @@
+// Works a running realsuffix window from outside, as a user would, for
+// `./dev run` and the test of the release zip:
+//   window_driver [--desktop NAME] drop PATH...
+//       drops each file in turn on the left box through the system's drag
+//       loop (drag_source.exe beside this program holds the mouse) and prints
+//       both boxes as the window then shows them, in UTF-8
+//   window_driver [--desktop NAME] close
+//       closes the window with Esc and waits for its program to end
+//   window_driver [--desktop NAME] open-and-close PROGRAM
+//       starts PROGRAM, waits for its window to appear, then closes it so
+// --desktop works on the named Wine virtual desktop instead of the default one.
+// Exit code: the program's own after close; 0 after the drops; 2 when no
+// window appeared, a drag failed or the arguments are wrong.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char kWindowClass[] = "RealSuffixMainWindow";
+constexpr int kFailed = 2;
+
+// --- Output ----------------------------------------------------------------
+
+// Writes ANSI (code page 936) text to stdout as UTF-8: through the console as
+// UTF-16 when stdout is one, as UTF-8 bytes into a pipe or file.
+void print(const std::string& ansi) {
+    const int wideLength = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data(), wideLength);
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD written = 0;
+    DWORD mode = 0;
+    if (GetConsoleMode(out, &mode)) {
+        WriteConsoleW(out, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+        return;
+    }
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, utf8.data(), length, nullptr, nullptr);
+    WriteFile(out, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
+}
+
+// --- Finding the window ------------------------------------------------------
+
+struct Search {
+    DWORD processId;  // 0: any process
+    HWND found;
+};
+
+BOOL CALLBACK matchWindow(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<Search*>(param);
+    char className[64] = "";
+    GetClassNameA(window, className, sizeof className);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    if (std::strcmp(className, kWindowClass) != 0 || !IsWindowVisible(window)) return TRUE;
+    if (search->processId != 0 && processId != search->processId) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+// The program's visible window, waited for up to 30 seconds.
+HWND waitForWindow(DWORD processId = 0) {
+    for (int tries = 0; tries < 300; ++tries) {
+        Search search{processId, nullptr};
+        EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&search));
+        if (search.found != nullptr) return search.found;
+        Sleep(100);
+    }
+    std::fprintf(stderr, "window_driver: no %s window appeared\n", kWindowClass);
+    return nullptr;
+}
+
+BOOL CALLBACK collectEditBox(HWND child, LPARAM param) {
+    char className[16] = "";
+    GetClassNameA(child, className, sizeof className);
+    if (lstrcmpiA(className, "Edit") == 0) reinterpret_cast<std::vector<HWND>*>(param)->push_back(child);
+    return TRUE;
+}
+
+// The window's two boxes, left first.
+std::vector<HWND> boxesOf(HWND window) {
+    std::vector<HWND> boxes;
+    EnumChildWindows(window, collectEditBox, reinterpret_cast<LPARAM>(&boxes));
+    std::sort(boxes.begin(), boxes.end(), [](HWND a, HWND b) {
+        RECT ra, rb;
+        GetWindowRect(a, &ra);
+        GetWindowRect(b, &rb);
+        return ra.left < rb.left;
+    });
+    return boxes;
+}
+
+// The box's whole text, asked for across processes.
+std::string boxText(HWND box) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutA(box, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) return "(no answer)";
+    std::string text(length + 1, '\0');
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutA(box, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                             5000, &copied)) {
+        return "(no answer)";
+    }
+    text.resize(std::min<std::size_t>(copied, length));
+    return text;
+}
+
+// --- Other programs ----------------------------------------------------------
+
+std::string besideThisProgram(const char* name) {
+    char path[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    const std::string program(path);
+    return program.substr(0, program.rfind('\\') + 1) + name;
+}
+
+class Process {
+public:
+    Process() = default;
+    explicit Process(HANDLE handle) : handle_(handle) {}
+    Process(Process&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+    Process& operator=(Process&&) = delete;
+    ~Process() {
+        if (handle_ != nullptr) CloseHandle(handle_);
+    }
+    explicit operator bool() const { return handle_ != nullptr; }
+    DWORD id() const { return GetProcessId(handle_); }
+
+    // The exit code once it has ended within `milliseconds`.
+    std::optional<DWORD> exitCode(DWORD milliseconds) const {
+        if (WaitForSingleObject(handle_, milliseconds) != WAIT_OBJECT_0) return std::nullopt;
+        DWORD code = 0;
+        GetExitCodeProcess(handle_, &code);
+        return code;
+    }
+    void end() const {
+        if (WaitForSingleObject(handle_, 0) != WAIT_OBJECT_0) TerminateProcess(handle_, 3);
+    }
+
+private:
+    HANDLE handle_ = nullptr;
+};
+
+std::string desktopName;  // empty: the default desktop
+
+// Starts `commandLine` on this program's desktop; a `quiet` one writes its
+// output nowhere.
+Process start(std::string commandLine, bool quiet = false) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    if (!desktopName.empty()) startup.lpDesktop = desktopName.data();
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    const HANDLE nowhere = quiet ? CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                                               OPEN_EXISTING, 0, nullptr)
+                                 : INVALID_HANDLE_VALUE;
+    if (nowhere != INVALID_HANDLE_VALUE) {
+        startup.dwFlags |= STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = nowhere;
+        startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    }
+    PROCESS_INFORMATION process{};
+    const bool started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, nowhere != INVALID_HANDLE_VALUE,
+                                        0, nullptr, nullptr, &startup, &process) != FALSE;
+    if (nowhere != INVALID_HANDLE_VALUE) CloseHandle(nowhere);
+    if (!started) {
+        std::fprintf(stderr, "window_driver: can't start %s\n", commandLine.c_str());
+        return Process();
+    }
+    CloseHandle(process.hThread);
+    return Process(process.hProcess);
+}
+
+// --- Commands ----------------------------------------------------------------
+
+// Drags `path` onto the middle of `box` with drag_source.exe; true once it
+// was dropped there.
+bool dragOnto(HWND box, const std::string& path) {
+    RECT rect;
+    GetWindowRect(box, &rect);
+    const std::string commandLine = "\"" + besideThisProgram("drag_source.exe") + "\" " +
+                                    std::to_string((rect.left + rect.right) / 2) + " " +
+                                    std::to_string((rect.top + rect.bottom) / 2) + " \"" + path + "\"";
+    const Process source = start(commandLine, true);  // its report of DoDragDrop is for the tests
+    if (!source) return false;
+    const std::optional<DWORD> code = source.exitCode(60000);
+    source.end();
+    return code == std::optional<DWORD>(0);
+}
+
+int drop(const std::vector<std::string>& paths) {
+    HWND window = waitForWindow();
+    if (window == nullptr) return kFailed;
+    const std::vector<HWND> boxes = boxesOf(window);
+    if (boxes.size() != 2) {
+        std::fprintf(stderr, "window_driver: the window has %zu boxes, not 2\n", boxes.size());
+        return kFailed;
+    }
+    for (const std::string& path : paths) {
+        SetForegroundWindow(window);
+        if (!dragOnto(boxes[0], path)) {
+            std::fprintf(stderr, "window_driver: the drag of %s was not dropped\n", path.c_str());
+            return kFailed;
+        }
+        print("left box:  " + boxText(boxes[0]) + "\n");
+        print("right box: " + boxText(boxes[1]) + "\n");
+    }
+    // The drag source had the window's activation; it goes back.
+    SetForegroundWindow(window);
+    return 0;
+}
+
+// Presses Esc in the window, as the keyboard would, and waits for its
+// program to end.
+int closeWindow(HWND window) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    const Process program(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE,
+                                      processId));
+    const std::vector<HWND> boxes = boxesOf(window);
+    PostMessageA(boxes.empty() ? window : boxes[0], WM_KEYDOWN, VK_ESCAPE, 1);
+    const std::optional<DWORD> code = program ? program.exitCode(30000) : std::nullopt;
+    if (!code) {
+        std::fprintf(stderr, "window_driver: the program did not end after Esc\n");
+        return kFailed;
+    }
+    std::printf("closed with Esc: exit code %lu\n", static_cast<unsigned long>(*code));
+    return static_cast<int>(*code);
+}
+
+int closeRunningWindow() {
+    HWND window = waitForWindow();
+    return window == nullptr ? kFailed : closeWindow(window);
+}
+
+int openAndClose(const std::string& program) {
+    const Process started = start("\"" + program + "\"");
+    if (!started) return kFailed;
+    HWND window = waitForWindow(started.id());
+    if (window == nullptr) {
+        started.end();
+        return kFailed;
+    }
+    std::printf("the window appeared\n");
+    return closeWindow(window);
+}
+
+// Makes this thread work on the named desktop, waiting up to 30 seconds for
+// it to be made; a program it starts goes there too.
+bool enterDesktop(const std::string& name) {
+    HDESK desktop = nullptr;
+    for (int tries = 0; tries < 300 && desktop == nullptr; ++tries) {
+        desktop = OpenDesktopA(name.c_str(), 0, FALSE, GENERIC_ALL);
+        if (desktop == nullptr) Sleep(100);
+    }
+    if (desktop == nullptr || !SetThreadDesktop(desktop)) {
+        std::fprintf(stderr, "window_driver: can't use the desktop %s\n", name.c_str());
+        return false;
+    }
+    desktopName = name;
+    return true;
+}
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: window_driver [--desktop NAME] drop PATH...\n"
+                 "       window_driver [--desktop NAME] close\n"
+                 "       window_driver [--desktop NAME] open-and-close PROGRAM\n");
+    return kFailed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() >= 2 && args[0] == "--desktop") {
+        if (!enterDesktop(args[1])) return kFailed;
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    if (args.size() >= 2 && args[0] == "drop") return drop({args.begin() + 1, args.end()});
+    if (args.size() == 1 && args[0] == "close") return closeRunningWindow();
+    if (args.size() == 2 && args[0] == "open-and-close") return openAndClose(args[1]);
+    return usage();
+}
