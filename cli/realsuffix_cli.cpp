@@ -10,10 +10,7 @@
 #include "cli/parallel_examine.h"
 #include "cli/rename_plan.h"
 #include "platform/file_rename.h"
-
-#ifndef REALSUFFIX_VERSION
-#error "REALSUFFIX_VERSION comes from the project's version in CMake"
-#endif
+#include "realsuffix_version.h"
 
 namespace realsuffix::cli {
 namespace {
@@ -99,7 +96,11 @@ int examinePaths(const Options& options) {
 int run(const CommandLine& line) {
     switch (line.action) {
         case Action::help: write(stdout, kHelpText); break;
-        case Action::version: write(stdout, "realsuffix-cli " REALSUFFIX_VERSION "\n"); break;
+        case Action::version:
+            write(stdout, "realsuffix-cli ");
+            write(stdout, kVersion);
+            write(stdout, "\n");
+            break;
         case Action::listRules: write(stdout, rulesListing()); break;
         case Action::usageError: write(stderr, kUsageLine); return 2;
         case Action::examine: return examinePaths(line.options);
