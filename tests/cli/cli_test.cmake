@@ -1,5 +1,6 @@
 # Runs realsuffix-cli on a few files and checks its lines and exit codes.
 # -DCLI=program -DWORK=scratch folder [-DEMULATOR=runner for a cross build]
+string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 file(WRITE "${WORK}/clip.dat" "PK")
