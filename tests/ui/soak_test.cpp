@@ -217,6 +217,10 @@ bool runRounds(Soak& soak, int rounds) {
             ADD_FAILURE() << "round " << round << ": " << fault;
             return false;
         }
+        if (round % 500 == 0) {
+            std::printf("round %d of %d\n", round, rounds);
+            std::fflush(stdout);
+        }
     }
     return true;
 }
