@@ -103,8 +103,7 @@ void breakKeywords(std::span<char> bytes) {
 
 std::uint64_t fileSize(const std::string& path) {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size)
-                                                                     : 0;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
 }
 
 // Writes `sizeMiB` MiB: `head`, then random bytes, with no whole-content
@@ -147,15 +146,15 @@ struct SmallFileKind {
 };
 constexpr SmallFileKind kSmallFileKinds[] = {
     {"RIFF\x24\x10\0\0AVI LIST"sv, ""sv, true},        // .AVI
-    {"\x89PNG\r\n\x1A\n"sv, ""sv, true},                // .png
-    {"\xFF\xD8\xFF\xE0\0\x10JFIF\0"sv, ""sv, true},     // .jpg
-    {"MZ\x90\0\x03\0"sv, ""sv, true},                   // .dll or .exe
-    {"PK\x03\x04\x14\0"sv, ""sv, true},                 // .zip
-    {"%PDF-1.7\n"sv, ""sv},                             // .pdf
+    {"\x89PNG\r\n\x1A\n"sv, ""sv, true},               // .png
+    {"\xFF\xD8\xFF\xE0\0\x10JFIF\0"sv, ""sv, true},    // .jpg
+    {"MZ\x90\0\x03\0"sv, ""sv, true},                  // .dll or .exe
+    {"PK\x03\x04\x14\0"sv, ""sv, true},                // .zip
+    {"%PDF-1.7\n"sv, ""sv},                            // .pdf
     {"%PDF-1.4\n"sv, "/Producer (Microsoft Word)"sv},  // .doc
-    {"From: a@example.com\n"sv, "Excel"sv},             // .xls
-    {"From: a@example.com\n"sv, ""sv},                  // .mht
-    {""sv, ""sv},                                       // unknown
+    {"From: a@example.com\n"sv, "Excel"sv},            // .xls
+    {"From: a@example.com\n"sv, ""sv},                 // .mht
+    {""sv, ""sv},                                      // unknown
 };
 
 std::string smallFileContent(int index) {
@@ -367,9 +366,14 @@ void benchFileMatchingNothing(const Options& options, const std::string& path) {
     std::vector<Contender> contenders{
         {"engine", "detectRealSuffix(path), in this process",
          [&] { return gSink = realsuffix::detectRealSuffix(path.c_str()).size(), true; }},
-        {"cat", "cat FILE >/dev/null, a process", [&] { return runQuietly({"cat", path}); }},
+        {"cat", "cat FILE >/dev/null, a process",
+         [&] {
+             return runQuietly({"cat", path});
+         }},
         {"grep", "grep -c -F -e Word -e Excel FILE, a process",
-         [&] { return runQuietly({"grep", "-c", "-F", "-e", "Word", "-e", "Excel", path}); }},
+         [&] {
+             return runQuietly({"grep", "-c", "-F", "-e", "Word", "-e", "Excel", path});
+         }},
         {"naive", "whole file in one buffer, literal probes",
          [&] { return naiveAnswer = detectNaively(path, sampleMiB * kMiB), true; },
          static_cast<double>(options.sizeMiB) / static_cast<double>(sampleMiB)},
@@ -383,7 +387,8 @@ void benchFileMatchingNothing(const Options& options, const std::string& path) {
     runInterleavedRounds(contenders, options.rounds);
 
     std::printf("\n%s file that matches nothing (full scan), answers: engine %s, naive model %s\n",
-                sizeLabel(options.sizeMiB).c_str(), std::string(readable(realsuffix::detectRealSuffix(path.c_str()))).c_str(),
+                sizeLabel(options.sizeMiB).c_str(),
+                std::string(readable(realsuffix::detectRealSuffix(path.c_str()))).c_str(),
                 std::string(readable(naiveAnswer)).c_str());
     printTimes(contenders);
     printRatio(contenders[0], contenders[1], Goal::AtMost, 1.25);
@@ -402,13 +407,13 @@ void benchFileStartingPK(const Options& options, const std::string& path) {
          },
          1.0 / kHeadDecisionsPerSample},
         {"read", "whole file, read() loop into a 1 MiB buffer", [&] { return gSink = readThrough(path), true; }},
-        {"naive", "whole file in one buffer, literal probes",
-         [&] { return naiveAnswer = detectNaively(path), true; }},
+        {"naive", "whole file in one buffer, literal probes", [&] { return naiveAnswer = detectNaively(path), true; }},
     };
     runInterleavedRounds(contenders, options.rounds);
 
     std::printf("\n%s file that begins \"PK\", answers: engine %s, naive model %s\n",
-                sizeLabel(options.sizeMiB).c_str(), std::string(readable(realsuffix::detectRealSuffix(path.c_str()))).c_str(),
+                sizeLabel(options.sizeMiB).c_str(),
+                std::string(readable(realsuffix::detectRealSuffix(path.c_str()))).c_str(),
                 std::string(readable(naiveAnswer)).c_str());
     printTimes(contenders);
     const double engineSeconds = contenders[0].seconds();
@@ -434,7 +439,10 @@ void benchSmallFiles(const Options& options, const std::vector<std::string>& pat
          },
          perFile},
         {"file", "xargs -0 file -b (as few processes as fit)",
-         [&] { return runQuietly({"xargs", "-0", "-a", listPath, "file", "-b"}); }, perFile},
+         [&] {
+             return runQuietly({"xargs", "-0", "-a", listPath, "file", "-b"});
+         },
+         perFile},
         {"naive", "whole file in one buffer, literal probes",
          [&] {
              for (const std::string& path : paths) gSink = detectNaively(path).size();
@@ -500,11 +508,18 @@ std::optional<long> peakMemoryKiB(std::vector<std::string> command, const std::s
 
 void benchCliOnManyFiles(const Options& options, const std::string& folder) {
     std::vector<Contender> contenders{
-        {"cli", "realsuffix-cli -r DIR, a process", [&] { return runQuietly({REALSUFFIX_CLI, "-r", folder}); }},
+        {"cli", "realsuffix-cli -r DIR, a process",
+         [&] {
+             return runQuietly({REALSUFFIX_CLI, "-r", folder});
+         }},
         {"grep", "grep -r -c -F -e Word -e Excel DIR",
-         [&] { return runQuietly({"grep", "-r", "-c", "-F", "-e", "Word", "-e", "Excel", folder}); }},
+         [&] {
+             return runQuietly({"grep", "-r", "-c", "-F", "-e", "Word", "-e", "Excel", folder});
+         }},
         {"rg", "rg -c -F -e Word -e Excel DIR (its default threads)",
-         [&] { return runQuietly({"rg", "-c", "-F", "-e", "Word", "-e", "Excel", folder}); }},
+         [&] {
+             return runQuietly({"rg", "-c", "-F", "-e", "Word", "-e", "Excel", folder});
+         }},
     };
     runInterleavedRounds(contenders, options.rounds);
     std::printf("\n%d files of %zu KiB with no signature, in one folder, whole runs\n", kSmallFileCount,
@@ -524,8 +539,14 @@ void benchCliOnManyFiles(const Options& options, const std::string& folder) {
 
 void benchCliOnALargeFile(const Options& options, const std::string& path) {
     std::vector<Contender> warm{
-        {"cli", "realsuffix-cli FILE, a process", [&] { return runQuietly({REALSUFFIX_CLI, path}); }},
-        {"cat", "cat FILE >/dev/null, a process", [&] { return runQuietly({"cat", path}); }},
+        {"cli", "realsuffix-cli FILE, a process",
+         [&] {
+             return runQuietly({REALSUFFIX_CLI, path});
+         }},
+        {"cat", "cat FILE >/dev/null, a process",
+         [&] {
+             return runQuietly({"cat", path});
+         }},
     };
     readThrough(path);
     runInterleavedRounds(warm, options.rounds);

@@ -26,9 +26,9 @@ void walkFolder(const std::string& root, const WalkVisitor& visit) {
               [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
     for (const FolderEntry& entry : listing.entries) {
         switch (entry.kind) {
-            case EntryKind::regularFile: visit({joinPath(root, entry.name)}); break;
-            case EntryKind::folder: walkFolder(joinPath(root, entry.name), visit); break;
-            case EntryKind::other: break;
+        case EntryKind::regularFile: visit({joinPath(root, entry.name)}); break;
+        case EntryKind::folder: walkFolder(joinPath(root, entry.name), visit); break;
+        case EntryKind::other: break;
         }
     }
 }

@@ -19,24 +19,33 @@ bool parseJobs(std::string_view text, unsigned& jobs) {
 // Sets the flag a long option names; false when it names none.
 bool applyLongFlag(std::string_view name, CommandLine& line) {
     Options& options = line.options;
-    if (name == "brief") options.brief = true;
-    else if (name == "recursive") options.recursive = true;
-    else if (name == "why") options.why = true;
-    else if (name == "rename") options.rename = true;
-    else if (name == "dry-run") options.dryRun = true;
-    else if (name == "help") line.action = Action::help;
-    else if (name == "version") line.action = Action::version;
-    else if (name == "rules") line.action = Action::listRules;
-    else return false;
+    if (name == "brief")
+        options.brief = true;
+    else if (name == "recursive")
+        options.recursive = true;
+    else if (name == "why")
+        options.why = true;
+    else if (name == "rename")
+        options.rename = true;
+    else if (name == "dry-run")
+        options.dryRun = true;
+    else if (name == "help")
+        line.action = Action::help;
+    else if (name == "version")
+        line.action = Action::version;
+    else if (name == "rules")
+        line.action = Action::listRules;
+    else
+        return false;
     return true;
 }
 
 bool applyShortFlag(char flag, Options& options) {
     switch (flag) {
-        case 'b': options.brief = true; return true;
-        case 'r': options.recursive = true; return true;
-        case 'n': options.dryRun = true; return true;
-        default: return false;
+    case 'b': options.brief = true; return true;
+    case 'r': options.recursive = true; return true;
+    case 'n': options.dryRun = true; return true;
+    default: return false;
     }
 }
 

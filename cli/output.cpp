@@ -46,7 +46,7 @@ std::string_view displayText(std::string_view result) {
 #ifdef _WIN32
     return result;
 #else
-    if (result == texts::kDllOrExe) return ".dll\xE6\x88\x96.exe";  // .dll或.exe
+    if (result == texts::kDllOrExe) return ".dll\xE6\x88\x96.exe";                              // .dll或.exe
     if (result == texts::kUnknown) return "\xE6\x97\xA0\xE6\xB3\x95\xE5\x88\xA4\xE6\x96\xAD!";  // 无法判断!
     return result;
 #endif
@@ -54,24 +54,24 @@ std::string_view displayText(std::string_view result) {
 
 std::string_view reasonText(OpenFailure failure) {
     switch (failure) {
-        case OpenFailure::none: return "";
-        case OpenFailure::noSuchFile: return "no such file";
-        case OpenFailure::permissionDenied: return "permission denied";
-        case OpenFailure::isFolder: return "is a folder";
-        case OpenFailure::notRegularFile: return "not a regular file";
-        case OpenFailure::inUse: return "in use by another program";
-        case OpenFailure::otherError: break;
+    case OpenFailure::none: return "";
+    case OpenFailure::noSuchFile: return "no such file";
+    case OpenFailure::permissionDenied: return "permission denied";
+    case OpenFailure::isFolder: return "is a folder";
+    case OpenFailure::notRegularFile: return "not a regular file";
+    case OpenFailure::inUse: return "in use by another program";
+    case OpenFailure::otherError: break;
     }
     return "cannot be opened";
 }
 
 std::string_view reasonText(RenameOutcome outcome) {
     switch (outcome) {
-        case RenameOutcome::renamed: return "";
-        case RenameOutcome::targetExists: return "a file or folder of the new name exists";
-        case RenameOutcome::noSuchFile: return "no such file";
-        case RenameOutcome::permissionDenied: return "permission denied";
-        case RenameOutcome::otherError: break;
+    case RenameOutcome::renamed: return "";
+    case RenameOutcome::targetExists: return "a file or folder of the new name exists";
+    case RenameOutcome::noSuchFile: return "no such file";
+    case RenameOutcome::permissionDenied: return "permission denied";
+    case RenameOutcome::otherError: break;
     }
     return "cannot be renamed";
 }
@@ -120,8 +120,10 @@ std::string rulesListing() {
         out += " at bytes ";
         appendNumber(out, static_cast<std::uint64_t>(rule.first));
         out += " to ";
-        if (isScanRule(rule)) out += "end";
-        else appendNumber(out, static_cast<std::uint64_t>(rule.last));
+        if (isScanRule(rule))
+            out += "end";
+        else
+            appendNumber(out, static_cast<std::uint64_t>(rule.last));
         out += ": ";
         out += displayText(rule.result);
         out += '\n';

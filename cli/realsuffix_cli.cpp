@@ -86,8 +86,7 @@ unsigned jobsFor(const Options& options) {
 int examinePaths(const Options& options) {
     Reporter reporter(options);
     examineInOrder(
-        jobsFor(options),
-        [&](const WalkVisitor& visit) { walkArguments(options.paths, options.recursive, visit); },
+        jobsFor(options), [&](const WalkVisitor& visit) { walkArguments(options.paths, options.recursive, visit); },
         [&](const WalkItem& item, const FileDetection& outcome) { reporter.report(item, outcome); });
     const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
     return reporter.anyFailed() || !written ? 1 : 0;
@@ -95,15 +94,15 @@ int examinePaths(const Options& options) {
 
 int run(const CommandLine& line) {
     switch (line.action) {
-        case Action::help: write(stdout, kHelpText); break;
-        case Action::version:
-            write(stdout, "realsuffix-cli ");
-            write(stdout, kVersion);
-            write(stdout, "\n");
-            break;
-        case Action::listRules: write(stdout, rulesListing()); break;
-        case Action::usageError: write(stderr, kUsageLine); return 2;
-        case Action::examine: return examinePaths(line.options);
+    case Action::help: write(stdout, kHelpText); break;
+    case Action::version:
+        write(stdout, "realsuffix-cli ");
+        write(stdout, kVersion);
+        write(stdout, "\n");
+        break;
+    case Action::listRules: write(stdout, rulesListing()); break;
+    case Action::usageError: write(stderr, kUsageLine); return 2;
+    case Action::examine: return examinePaths(line.options);
     }
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
@@ -115,6 +114,7 @@ int main(int argc, char** argv) {
     // Whole lines in large writes; errors go out at once.
     static char outputBuffer[1 << 16];
     std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
-    const std::span<const char* const> args(argv + (argc > 0 ? 1 : 0), argc > 0 ? static_cast<std::size_t>(argc - 1) : 0);
+    const std::span<const char* const> args(argv + (argc > 0 ? 1 : 0),
+                                            argc > 0 ? static_cast<std::size_t>(argc - 1) : 0);
     return realsuffix::cli::run(realsuffix::cli::parseCommandLine(args));
 }

@@ -16,7 +16,8 @@ bool endsWithIgnoringAsciiCase(std::string_view text, std::string_view ending) {
 }
 
 bool alreadyEndsWith(std::string_view path, std::string_view result) {
-    if (result == texts::kDllOrExe) return endsWithIgnoringAsciiCase(path, ".dll") || endsWithIgnoringAsciiCase(path, ".exe");
+    if (result == texts::kDllOrExe)
+        return endsWithIgnoringAsciiCase(path, ".dll") || endsWithIgnoringAsciiCase(path, ".exe");
     return endsWithIgnoringAsciiCase(path, result);
 }
 

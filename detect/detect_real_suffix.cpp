@@ -8,9 +8,7 @@ namespace {
 class FileSource final : public ByteSource {
 public:
     explicit FileSource(ReadOnlyFile& file) : file_(file) {}
-    std::optional<std::size_t> read(char* dest, std::size_t capacity) override {
-        return file_.read(dest, capacity);
-    }
+    std::optional<std::size_t> read(char* dest, std::size_t capacity) override { return file_.read(dest, capacity); }
 
 private:
     ReadOnlyFile& file_;

@@ -22,9 +22,7 @@ static_assert(kMinWorkBufferBytes > kCarryRoom);
 constexpr std::size_t kFirstBlockBytes = 4096;
 static_assert(kFirstBlockBytes >= kHeadBytes);
 
-constexpr int ruleNumber(const SignatureRule& rule) {
-    return static_cast<int>(&rule - kSignatureChain.data()) + 1;
-}
+constexpr int ruleNumber(const SignatureRule& rule) { return static_cast<int>(&rule - kSignatureChain.data()) + 1; }
 
 Detection matched(const SignatureRule& rule, std::string_view signature, std::uint64_t position) {
     return {rule.result, ruleNumber(rule), signature, position, false};
@@ -90,8 +88,7 @@ std::optional<std::size_t> readFull(ByteSource& source, char* dest, std::size_t 
 // Scans what follows the first block, through the scan buffer: each read
 // lands at the aligned read area, and the last bytes of the window before
 // stand just in front of it. False on a read error.
-bool scanTheRest(ByteSource& source, std::span<char> buffer, std::string_view firstBlock,
-                 KeywordScanner& scanner) {
+bool scanTheRest(ByteSource& source, std::span<char> buffer, std::string_view firstBlock, KeywordScanner& scanner) {
     char* const readArea = buffer.data() + kCarryRoom;
     const std::size_t readCapacity = buffer.size() - kCarryRoom;
     std::string_view window = firstBlock;

@@ -21,8 +21,8 @@ void formatFatalText(std::string_view message, char* buffer, std::size_t capacit
     if (capacity == 0) return;
     buffer[0] = '\0';
     std::size_t used = 0;
-    for (std::string_view part : {texts::kFatalHeading, std::string_view("\r\n\r\n"), texts::kFatalInfoLabel,
-                                  message, std::string_view("\r\n")}) {
+    for (std::string_view part : {texts::kFatalHeading, std::string_view("\r\n\r\n"), texts::kFatalInfoLabel, message,
+                                  std::string_view("\r\n")}) {
         used = appendText(buffer, used, capacity, part);
     }
 }

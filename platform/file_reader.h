@@ -22,11 +22,11 @@ struct NativeFilePolicy {
 // that callers can word it once.
 enum class OpenFailure {
     none,
-    noSuchFile,        // nothing of that name, an empty path or a bad name
+    noSuchFile,  // nothing of that name, an empty path or a bad name
     permissionDenied,
     isFolder,
-    notRegularFile,    // a device, a pipe, a socket, a console
-    inUse,             // another program holds it open for writing
+    notRegularFile,  // a device, a pipe, a socket, a console
+    inUse,           // another program holds it open for writing
     otherError,
 };
 

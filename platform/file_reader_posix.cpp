@@ -16,18 +16,18 @@ constexpr off_t kSequentialHintBytes = off_t{256} * 1024;
 
 OpenFailure failureOf(int error) {
     switch (error) {
-        case ENOENT:
-        case ENOTDIR:
-        case ENAMETOOLONG:
-        case ELOOP: return OpenFailure::noSuchFile;
-        case EACCES:
-        case EPERM: return OpenFailure::permissionDenied;
-        case EISDIR: return OpenFailure::isFolder;
-        case ENXIO:  // a FIFO or socket without its other end
-        case ENODEV: return OpenFailure::notRegularFile;
-        case ETXTBSY:
-        case EBUSY: return OpenFailure::inUse;
-        default: return OpenFailure::otherError;
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return OpenFailure::noSuchFile;
+    case EACCES:
+    case EPERM: return OpenFailure::permissionDenied;
+    case EISDIR: return OpenFailure::isFolder;
+    case ENXIO:  // a FIFO or socket without its other end
+    case ENODEV: return OpenFailure::notRegularFile;
+    case ETXTBSY:
+    case EBUSY: return OpenFailure::inUse;
+    default: return OpenFailure::otherError;
     }
 }
 

@@ -16,18 +16,18 @@ bool namesFolder(const char* path) {
 
 OpenFailure failureOf(DWORD error, const char* path) {
     switch (error) {
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND:
-        case ERROR_INVALID_NAME:
-        case ERROR_BAD_NETPATH:
-        case ERROR_INVALID_DRIVE:
-        case ERROR_FILENAME_EXCED_RANGE: return OpenFailure::noSuchFile;
-        // Without FILE_FLAG_BACKUP_SEMANTICS a folder is refused as access denied.
-        case ERROR_ACCESS_DENIED: return namesFolder(path) ? OpenFailure::isFolder : OpenFailure::permissionDenied;
-        case ERROR_SHARING_VIOLATION:
-        case ERROR_LOCK_VIOLATION: return OpenFailure::inUse;
-        case ERROR_PIPE_BUSY: return OpenFailure::notRegularFile;
-        default: return OpenFailure::otherError;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_FILENAME_EXCED_RANGE: return OpenFailure::noSuchFile;
+    // Without FILE_FLAG_BACKUP_SEMANTICS a folder is refused as access denied.
+    case ERROR_ACCESS_DENIED: return namesFolder(path) ? OpenFailure::isFolder : OpenFailure::permissionDenied;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return OpenFailure::inUse;
+    case ERROR_PIPE_BUSY: return OpenFailure::notRegularFile;
+    default: return OpenFailure::otherError;
     }
 }
 

@@ -10,14 +10,14 @@ namespace {
 
 RenameOutcome outcomeOf(int error) {
     switch (error) {
-        case EEXIST:
-        case ENOTEMPTY: return RenameOutcome::targetExists;
-        case ENOENT:
-        case ENOTDIR: return RenameOutcome::noSuchFile;
-        case EACCES:
-        case EPERM:
-        case EROFS: return RenameOutcome::permissionDenied;
-        default: return RenameOutcome::otherError;
+    case EEXIST:
+    case ENOTEMPTY: return RenameOutcome::targetExists;
+    case ENOENT:
+    case ENOTDIR: return RenameOutcome::noSuchFile;
+    case EACCES:
+    case EPERM:
+    case EROFS: return RenameOutcome::permissionDenied;
+    default: return RenameOutcome::otherError;
     }
 }
 

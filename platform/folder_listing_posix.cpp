@@ -25,10 +25,10 @@ EntryKind kindOfMode(mode_t mode) {
 // d_type saves a stat per entry; some file systems leave it unknown.
 EntryKind kindOf(DIR* dir, const dirent& entry) {
     switch (entry.d_type) {
-        case DT_REG: return EntryKind::regularFile;
-        case DT_DIR: return EntryKind::folder;
-        case DT_UNKNOWN: break;
-        default: return EntryKind::other;
+    case DT_REG: return EntryKind::regularFile;
+    case DT_DIR: return EntryKind::folder;
+    case DT_UNKNOWN: break;
+    default: return EntryKind::other;
     }
     struct stat status {};
     if (fstatat(dirfd(dir), entry.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) return EntryKind::other;
@@ -37,13 +37,13 @@ EntryKind kindOf(DIR* dir, const dirent& entry) {
 
 OpenFailure failureOf(int error) {
     switch (error) {
-        case ENOENT:
-        case ENAMETOOLONG:
-        case ELOOP: return OpenFailure::noSuchFile;
-        case ENOTDIR: return OpenFailure::notRegularFile;
-        case EACCES:
-        case EPERM: return OpenFailure::permissionDenied;
-        default: return OpenFailure::otherError;
+    case ENOENT:
+    case ENAMETOOLONG:
+    case ELOOP: return OpenFailure::noSuchFile;
+    case ENOTDIR: return OpenFailure::notRegularFile;
+    case EACCES:
+    case EPERM: return OpenFailure::permissionDenied;
+    default: return OpenFailure::otherError;
     }
 }
 

@@ -24,12 +24,12 @@ bool isDotOrDotDot(const char* name) {
 
 OpenFailure failureOf(DWORD error) {
     switch (error) {
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND:
-        case ERROR_INVALID_NAME: return OpenFailure::noSuchFile;
-        case ERROR_DIRECTORY: return OpenFailure::notRegularFile;
-        case ERROR_ACCESS_DENIED: return OpenFailure::permissionDenied;
-        default: return OpenFailure::otherError;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME: return OpenFailure::noSuchFile;
+    case ERROR_DIRECTORY: return OpenFailure::notRegularFile;
+    case ERROR_ACCESS_DENIED: return OpenFailure::permissionDenied;
+    default: return OpenFailure::otherError;
     }
 }
 

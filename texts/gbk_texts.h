@@ -11,12 +11,12 @@
 namespace realsuffix::texts {
 
 // Result texts of the detection that are not plain ASCII.
-inline constexpr std::string_view kDllOrExe = ".dll\xBB\xF2.exe";  // .dll或.exe
+inline constexpr std::string_view kDllOrExe = ".dll\xBB\xF2.exe";                  // .dll或.exe
 inline constexpr std::string_view kUnknown = "\xCE\xDE\xB7\xA8\xC5\xD0\xB6\xCF!";  // 无法判断!
 
 // The fatal error box.
-inline constexpr std::string_view kFatalCaption = "\xB4\xED\xCE\xF3";  // 错误
-inline constexpr std::string_view kFatalHeading = "\xD4\xCB\xD0\xD0\xCA\xB1\xB3\xF6\xB4\xED!";  // 运行时出错!
+inline constexpr std::string_view kFatalCaption = "\xB4\xED\xCE\xF3";                            // 错误
+inline constexpr std::string_view kFatalHeading = "\xD4\xCB\xD0\xD0\xCA\xB1\xB3\xF6\xB4\xED!";   // 运行时出错!
 inline constexpr std::string_view kFatalInfoLabel = "\xB4\xED\xCE\xF3\xD0\xC5\xCF\xA2\xA3\xBA";  // 错误信息：
 // A printf format: the number of bytes asked for goes in place of %d.
 inline constexpr std::string_view kAllocFailedFormat =
@@ -28,11 +28,12 @@ inline constexpr std::string_view kWindowCreateFailed =
 
 // The main window.
 inline constexpr std::string_view kWindowCaption = "Ostrelin BY Wendamar";
-inline constexpr std::string_view kLabel1 = "\xB0\xD1\xCE\xC4\xBC\xFE\xCD\xCF\xB7\xC5\xB5\xBD\xD5\xE2\xC0\xEF";  // 把文件拖放到这里
+inline constexpr std::string_view kLabel1 =
+    "\xB0\xD1\xCE\xC4\xBC\xFE\xCD\xCF\xB7\xC5\xB5\xBD\xD5\xE2\xC0\xEF";  // 把文件拖放到这里
 inline constexpr std::string_view kLabel2 = "\xBA\xF3\xD7\xBA\xCE\xAA";  // 后缀为
-inline constexpr std::string_view kButton1 = "\xB9\xA6\xC4\xDC";  // 功能
-inline constexpr std::string_view kButton2 = "\xD2\xC9\xBB\xF3";  // 疑惑
-inline constexpr std::string_view kButton3 = "\xC7\xE5\xBF\xD5";  // 清空
+inline constexpr std::string_view kButton1 = "\xB9\xA6\xC4\xDC";         // 功能
+inline constexpr std::string_view kButton2 = "\xD2\xC9\xBB\xF3";         // 疑惑
+inline constexpr std::string_view kButton3 = "\xC7\xE5\xBF\xD5";         // 清空
 inline constexpr std::string_view kButton4 =
     "\xB8\xB4\xD6\xC6\xD7\xF3\xB1\xDF\xB4\xB0\xBF\xDA\xC4\xDA\xC8\xDD";  // 复制左边窗口内容
 inline constexpr std::string_view kButton5 =
@@ -41,7 +42,7 @@ inline constexpr std::string_view kButton6 = "\xD0\xDE\xB8\xC4\xCE\xC4\xBC\xFE\x
 
 // Message boxes. The default caption ends with a full-width colon; the kind
 // list's caption has an ASCII one.
-inline constexpr std::string_view kDefaultCaption = "\xD0\xC5\xCF\xA2\xA3\xBA";  // 信息：
+inline constexpr std::string_view kDefaultCaption = "\xD0\xC5\xCF\xA2\xA3\xBA";    // 信息：
 inline constexpr std::string_view kKindListCaption = "\xCD\xFA\xCD\xFA:Wendamar";  // 旺旺:Wendamar
 
 // Nine lines joined by CR LF, none after the last. Fixed text, not made from
@@ -55,7 +56,7 @@ inline constexpr std::string_view kKindList =
     "reg/dll/e/exe\r\n"
     "rar/zip/\r\n"
     "doc/xls/mht/chm/pdf\r\n"
-    "\xB3\xA3\xBC\xFB\xB5\xC4\xD5\xE2\xBC\xB8\xD6\xD6,"  // 常见的这几种,
+    "\xB3\xA3\xBC\xFB\xB5\xC4\xD5\xE2\xBC\xB8\xD6\xD6,"                                  // 常见的这几种,
     "\xD2\xD4\xBA\xF3\xBB\xB9\xBB\xE1\xB8\xFC\xD0\xC2\xB8\xFC\xB6\xE0\xC0\xE0\xD0\xCD";  // 以后还会更新更多类型
 
 // Four lines, each followed by CR LF, the last one included.

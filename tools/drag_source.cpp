@@ -100,8 +100,7 @@ int main(int argc, char** argv) {
     ButtonDropSource source;
     std::thread mover(moveAndRelease, from, to);
     DWORD effect = DROPEFFECT_NONE;
-    const HRESULT result =
-        DoDragDrop(&data, &source, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK, &effect);
+    const HRESULT result = DoDragDrop(&data, &source, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK, &effect);
     mover.join();
     std::printf("DoDragDrop: 0x%08lX, effect %lu\n", static_cast<unsigned long>(result),
                 static_cast<unsigned long>(effect));

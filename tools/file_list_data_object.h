@@ -27,8 +27,8 @@ public:
     }
     FileListDataObject(FileListDataObject&&) = default;
 
-    bool failGetData = false;     // answer every GetData with an error
-    bool countReleases = true;    // hand out a medium whose release is counted
+    bool failGetData = false;   // answer every GetData with an error
+    bool countReleases = true;  // hand out a medium whose release is counted
     int getDataCalls = 0;
     int mediumReleases = 0;
 
@@ -80,8 +80,8 @@ public:
     HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD direction, IEnumFORMATETC** formats) override {
         if (direction != DATADIR_GET) return E_NOTIMPL;
-        FORMATETC format{static_cast<CLIPFORMAT>(offersFiles_ ? CF_HDROP : CF_TEXT), nullptr,
-                         DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+        FORMATETC format{static_cast<CLIPFORMAT>(offersFiles_ ? CF_HDROP : CF_TEXT), nullptr, DVASPECT_CONTENT, -1,
+                         TYMED_HGLOBAL};
         return SHCreateStdEnumFmtEtc(1, &format, formats);
     }
     HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {

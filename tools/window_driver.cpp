@@ -221,8 +221,8 @@ int drop(const std::vector<std::string>& paths) {
 int closeWindow(HWND window) {
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
-    const Process program(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE,
-                                      processId));
+    const Process program(
+        OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, processId));
     const std::vector<HWND> boxes = boxesOf(window);
     PostMessageA(boxes.empty() ? window : boxes[0], WM_KEYDOWN, VK_ESCAPE, 1);
     const std::optional<DWORD> code = program ? program.exitCode(30000) : std::nullopt;

@@ -14,8 +14,7 @@ HFONT guiFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 // A device context of a window, given back when the owner goes.
 class WindowDc {
 public:
-    WindowDc(HWND window, bool wholeWindow)
-        : window_(window), dc_(wholeWindow ? GetWindowDC(window) : GetDC(window)) {}
+    WindowDc(HWND window, bool wholeWindow) : window_(window), dc_(wholeWindow ? GetWindowDC(window) : GetDC(window)) {}
     WindowDc(const WindowDc&) = delete;
     WindowDc& operator=(const WindowDc&) = delete;
     ~WindowDc() {
@@ -54,8 +53,8 @@ int lineHeight(HWND box) {
 }
 
 void centreClientArea(HWND box, WPARAM wholeParams, LPARAM params) {
-    RECT* client = wholeParams ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(params)->rgrc[0]
-                               : reinterpret_cast<RECT*>(params);
+    RECT* client =
+        wholeParams ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(params)->rgrc[0] : reinterpret_cast<RECT*>(params);
     const LineSpan line = centreLine(client->top, client->bottom, lineHeight(box));
     client->top = line.top;
     client->bottom = line.bottom;
@@ -80,8 +79,7 @@ void paintAroundClientArea(HWND box) {
     FillRect(dc.get(), &window, GetSysColorBrush(COLOR_WINDOW));
 }
 
-LRESULT CALLBACK centredEditProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
-                                 UINT_PTR id, DWORD_PTR) {
+LRESULT CALLBACK centredEditProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR) {
     switch (message) {
     case WM_NCCALCSIZE: {
         const LRESULT result = DefSubclassProc(box, message, wParam, lParam);
@@ -93,9 +91,7 @@ LRESULT CALLBACK centredEditProc(HWND box, UINT message, WPARAM wParam, LPARAM l
         paintAroundClientArea(box);
         return result;
     }
-    case WM_NCDESTROY:
-        RemoveWindowSubclass(box, centredEditProc, id);
-        break;
+    case WM_NCDESTROY: RemoveWindowSubclass(box, centredEditProc, id); break;
     }
     return DefSubclassProc(box, message, wParam, lParam);
 }
@@ -105,8 +101,7 @@ void setUpEditBox(HWND box) {
     SetWindowSubclass(box, centredEditProc, 0, 0);
     // The client area was worked out while the box was made, before the
     // subclass and the font: work it out again.
-    SetWindowPos(box, nullptr, 0, 0, 0, 0,
-                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(box, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // --- Labels ------------------------------------------------------------------
@@ -130,11 +125,8 @@ void paintLabel(HWND label) {
 
 LRESULT CALLBACK labelProc(HWND label, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_PAINT:
-        paintLabel(label);
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(guiFont());
+    case WM_PAINT: paintLabel(label); return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(guiFont());
     }
     return DefWindowProcA(label, message, wParam, lParam);
 }
@@ -148,12 +140,9 @@ struct ControlClass {
 ControlClass classOf(const ControlRow& row) {
     const DWORD tabStop = row.tabStop ? WS_TABSTOP : 0;
     switch (row.kind) {
-    case ControlKind::EditBox:
-        return {"EDIT", (kEditBoxStyle & ~WS_TABSTOP) | tabStop, WS_EX_CLIENTEDGE};
-    case ControlKind::Button:
-        return {"BUTTON", (kButtonStyle & ~WS_TABSTOP) | tabStop, 0};
-    case ControlKind::Label:
-        break;
+    case ControlKind::EditBox: return {"EDIT", (kEditBoxStyle & ~WS_TABSTOP) | tabStop, WS_EX_CLIENTEDGE};
+    case ControlKind::Button: return {"BUTTON", (kButtonStyle & ~WS_TABSTOP) | tabStop, 0};
+    case ControlKind::Label: break;
     }
     return {kLabelClass, WS_CHILD | tabStop, 0};
 }
@@ -174,10 +163,9 @@ bool registerLabelClass(HINSTANCE instance) {
 HWND createControl(HWND parent, const ControlRow& row, HINSTANCE instance) {
     const ControlClass cls = classOf(row);
     const HeapText text = copyText(row.text);
-    HWND control = CreateWindowExA(cls.exStyle, cls.className, text.get(), cls.style, row.x, row.y,
-                                   row.width, row.height, parent,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(row.name))),
-                                   instance, nullptr);
+    HWND control =
+        CreateWindowExA(cls.exStyle, cls.className, text.get(), cls.style, row.x, row.y, row.width, row.height, parent,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(row.name))), instance, nullptr);
     if (control == nullptr) return nullptr;
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(guiFont()), FALSE);
     if (row.kind == ControlKind::Label) SetWindowLongPtrA(control, GWLP_USERDATA, row.textColour);

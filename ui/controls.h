@@ -17,8 +17,8 @@ HWND createControl(HWND parent, const ControlRow& row, HINSTANCE instance);
 
 // The edit box's style and the button's, as the window makes them.
 inline constexpr DWORD kEditBoxStyle = WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS | ES_AUTOHSCROLL;
-inline constexpr DWORD kButtonStyle = BS_PUSHBUTTON | BS_CENTER | BS_VCENTER | BS_MULTILINE |
-                                      WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS;
+inline constexpr DWORD kButtonStyle =
+    BS_PUSHBUTTON | BS_CENTER | BS_VCENTER | BS_MULTILINE | WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS;
 inline constexpr char kLabelClass[] = "RealSuffixLabel";
 
 }  // namespace realsuffix

@@ -9,8 +9,8 @@
 
 namespace realsuffix {
 
-static_assert(kDropNone == DROPEFFECT_NONE && kDropCopy == DROPEFFECT_COPY &&
-              kDropMove == DROPEFFECT_MOVE && kDropLink == DROPEFFECT_LINK);
+static_assert(kDropNone == DROPEFFECT_NONE && kDropCopy == DROPEFFECT_COPY && kDropMove == DROPEFFECT_MOVE &&
+              kDropLink == DROPEFFECT_LINK);
 static_assert(kKeyShift == MK_SHIFT && kKeyControl == MK_CONTROL);
 
 namespace {

@@ -49,9 +49,8 @@ inline int controlId(ControlName name) { return 100 + static_cast<int>(name); }
 std::span<const ControlRow> loadLayout();
 
 // The window itself.
-inline constexpr int kWindowWidth = 418;   // outer size, frame included
+inline constexpr int kWindowWidth = 418;  // outer size, frame included
 inline constexpr int kWindowHeight = 127;
-inline constexpr DWORD kWindowStyle =
-    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+inline constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
 }  // namespace realsuffix

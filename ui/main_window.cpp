@@ -36,8 +36,8 @@ bool MainWindow::create(std::span<const ControlRow> layout, HINSTANCE instance) 
     const int x = (GetSystemMetrics(SM_CXSCREEN) - kWindowWidth) / 2;
     const int y = (GetSystemMetrics(SM_CYSCREEN) - kWindowHeight) / 2;
     const HeapText caption = copyText(texts::kWindowCaption);
-    if (CreateWindowExA(0, kWindowClass, caption.get(), kWindowStyle, x, y, kWindowWidth,
-                        kWindowHeight, nullptr, nullptr, instance, this) == nullptr) {
+    if (CreateWindowExA(0, kWindowClass, caption.get(), kWindowStyle, x, y, kWindowWidth, kWindowHeight, nullptr,
+                        nullptr, instance, this) == nullptr) {
         return false;
     }
     RECT outer;
@@ -86,9 +86,7 @@ bool MainWindow::ownsWindow(HWND window) const {
 bool MainWindow::handleKey(const MSG& message) {
     if (window_ == nullptr || message.message != WM_KEYDOWN || !ownsWindow(message.hwnd)) return false;
     switch (message.wParam) {
-    case VK_TAB:
-        moveFocus(!keyIsDown(VK_SHIFT));
-        return true;
+    case VK_TAB: moveFocus(!keyIsDown(VK_SHIFT)); return true;
     case VK_ESCAPE:
         if (keyIsDown(VK_CONTROL) || keyIsDown(VK_SHIFT) || keyIsDown(VK_MENU)) return false;
         SendMessageA(window_, WM_CLOSE, 0, 0);

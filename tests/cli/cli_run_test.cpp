@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/detect/reference_detector.h"
+#include "tests/scratch_folder_test.h"
 
 extern char** environ;
 
@@ -37,9 +38,7 @@ std::string readFile(const fs::path& path) {
     return content.str();
 }
 
-void writeFile(const fs::path& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
-}
+void writeFile(const fs::path& path, const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
 
 // The result text as the program prints it on Linux.
 std::string shown(const std::string& result) {
@@ -50,15 +49,9 @@ std::string shown(const std::string& result) {
 
 const std::string kUnknownShown = shown(reference::kUnknown);
 
-class CliRunTest : public ::testing::Test {
+class CliRunTest : public testing::ScratchFolderTest {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("realsuffix-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
+    CliRunTest() : ScratchFolderTest("realsuffix-cli") {}
 
     // Runs the program in the test's folder; its output goes through files.
     CliRun run(std::vector<std::string> args) {
@@ -86,16 +79,24 @@ protected:
         fs::remove(errPath);
         return result;
     }
-
-    fs::path folder_;
 };
 
 // Contents that end in every kind of answer, some of them only after a
 // scan through more than one read.
 const std::vector<std::string>& sampleContents() {
     static const std::vector<std::string> contents = {
-        "PK\x03\x04", "%PDF-1.7 Word", "MZ", ".RMF", std::string(49, '.') + "mp4", "RIFF....AVI ", "plain words",
-        "", std::string(3 << 20, 'x') + "Excel", "From: a", std::string("\x00\x00AVI", 5), "ID3" + std::string(10, 'x'),
+        "PK\x03\x04",
+        "%PDF-1.7 Word",
+        "MZ",
+        ".RMF",
+        std::string(49, '.') + "mp4",
+        "RIFF....AVI ",
+        "plain words",
+        "",
+        std::string(3 << 20, 'x') + "Excel",
+        "From: a",
+        std::string("\x00\x00AVI", 5),
+        "ID3" + std::string(10, 'x'),
     };
     return contents;
 }
@@ -136,7 +137,8 @@ std::vector<std::pair<std::string, std::string>> makeTree(const fs::path& root) 
 
 std::string expectedListing(const std::string& root, const std::vector<std::pair<std::string, std::string>>& files) {
     std::string out;
-    for (const auto& [path, content] : files) out += root + "/" + path + ": " + shown(reference::detect(content)) + "\n";
+    for (const auto& [path, content] : files)
+        out += root + "/" + path + ": " + shown(reference::detect(content)) + "\n";
     return out;
 }
 
@@ -171,9 +173,21 @@ TEST_F(CliRunTest, ArgumentsInTurnWithFoldersWalkedWhereTheyStand) {
 
 TEST_F(CliRunTest, WhyTellsTheRuleTheSignatureAndItsPosition) {
     const std::vector<std::string> contents = {
-        ".RMF", std::string(49, '.') + "M4V", std::string(19, '.') + "AVI", "......JFIF", ".PNG", "MZ",
-        "MZAVI", "PK\x03\x04 Word", "%PDF " + std::string(5000, '.') + "Word Word", "Excel, then Word",
-        std::string(2 << 20, '.') + "Excel", "From: x", "%PDF-1.4", "nothing", "",
+        ".RMF",
+        std::string(49, '.') + "M4V",
+        std::string(19, '.') + "AVI",
+        "......JFIF",
+        ".PNG",
+        "MZ",
+        "MZAVI",
+        "PK\x03\x04 Word",
+        "%PDF " + std::string(5000, '.') + "Word Word",
+        "Excel, then Word",
+        std::string(2 << 20, '.') + "Excel",
+        "From: x",
+        "%PDF-1.4",
+        "nothing",
+        "",
     };
     std::vector<std::string> args{"--why", "-j", "4"};
     std::string expected;
@@ -236,27 +250,34 @@ TEST_F(CliRunTest, RenameAppendsTheSuffixAndNeverReplaces) {
     const auto before = snapshot(d);
 
     const CliRun dry = run({"--rename", "-n", "-r", "d"});
-    const std::string renames = "d/clip: .zip\nd/clip -> d/clip.zip\n"
-                                "d/dirclash: .zip\nd/dirclash -> d/dirclash.zip\n"
-                                "d/movie.avi: .AVI\n"
-                                "d/notes: " + kUnknownShown + "\n"
-                                "d/prog: .dll\xE6\x88\x96.exe\nd/prog -> d/prog.dll\xE6\x88\x96.exe\n"
-                                "d/taken: .zip\nd/taken -> d/taken.zip\n"
-                                "d/taken.zip: .zip\n";
+    const std::string renames =
+        "d/clip: .zip\nd/clip -> d/clip.zip\n"
+        "d/dirclash: .zip\nd/dirclash -> d/dirclash.zip\n"
+        "d/movie.avi: .AVI\n"
+        "d/notes: " +
+        kUnknownShown +
+        "\n"
+        "d/prog: .dll\xE6\x88\x96.exe\nd/prog -> d/prog.dll\xE6\x88\x96.exe\n"
+        "d/taken: .zip\nd/taken -> d/taken.zip\n"
+        "d/taken.zip: .zip\n";
     EXPECT_EQ(dry.out, renames);
     EXPECT_EQ(dry.exitCode, 0) << dry.err;
     EXPECT_EQ(snapshot(d), before) << "a dry run changes nothing";
 
     const CliRun real = run({"--rename", "-j", "1", "-r", "d"});
-    EXPECT_EQ(real.out, "d/clip: .zip\nd/clip -> d/clip.zip\n"
-                        "d/dirclash: .zip\n"
-                        "d/movie.avi: .AVI\n"
-                        "d/notes: " + kUnknownShown + "\n"
-                        "d/prog: .dll\xE6\x88\x96.exe\nd/prog -> d/prog.dll\xE6\x88\x96.exe\n"
-                        "d/taken: .zip\n"
-                        "d/taken.zip: .zip\n");
-    EXPECT_EQ(real.err, "realsuffix-cli: d/dirclash: a file or folder of the new name exists\n"
-                        "realsuffix-cli: d/taken: a file or folder of the new name exists\n");
+    EXPECT_EQ(real.out,
+              "d/clip: .zip\nd/clip -> d/clip.zip\n"
+              "d/dirclash: .zip\n"
+              "d/movie.avi: .AVI\n"
+              "d/notes: " +
+                  kUnknownShown +
+                  "\n"
+                  "d/prog: .dll\xE6\x88\x96.exe\nd/prog -> d/prog.dll\xE6\x88\x96.exe\n"
+                  "d/taken: .zip\n"
+                  "d/taken.zip: .zip\n");
+    EXPECT_EQ(real.err,
+              "realsuffix-cli: d/dirclash: a file or folder of the new name exists\n"
+              "realsuffix-cli: d/taken: a file or folder of the new name exists\n");
     EXPECT_EQ(real.exitCode, 1);
     auto after = before;
     after["clip.zip"] = after["clip"];
@@ -271,12 +292,13 @@ TEST_F(CliRunTest, PathsThatCantBeExaminedKeepTheirLine) {
     fs::create_directories(folder_ / "folder");
     mkfifo((folder_ / "fifo").c_str(), 0600);  // root can't read it either: nothing writes to it
     const CliRun result = run({"good", "missing", "folder", "fifo", "/dev/zero"});
-    EXPECT_EQ(result.out, "good: .zip\nmissing: " + kUnknownShown + "\nfolder: " + kUnknownShown + "\nfifo: " +
-                              kUnknownShown + "\n/dev/zero: " + kUnknownShown + "\n");
-    EXPECT_EQ(result.err, "realsuffix-cli: missing: no such file\n"
-                          "realsuffix-cli: folder: is a folder\n"
-                          "realsuffix-cli: fifo: not a regular file\n"
-                          "realsuffix-cli: /dev/zero: not a regular file\n");
+    EXPECT_EQ(result.out, "good: .zip\nmissing: " + kUnknownShown + "\nfolder: " + kUnknownShown +
+                              "\nfifo: " + kUnknownShown + "\n/dev/zero: " + kUnknownShown + "\n");
+    EXPECT_EQ(result.err,
+              "realsuffix-cli: missing: no such file\n"
+              "realsuffix-cli: folder: is a folder\n"
+              "realsuffix-cli: fifo: not a regular file\n"
+              "realsuffix-cli: /dev/zero: not a regular file\n");
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(run({"good"}).exitCode, 0);
     // With -r a FIFO argument is still examined, and refused.
@@ -292,8 +314,8 @@ TEST_F(CliRunTest, HelpVersionAndUsage) {
     const CliRun version = run({"--version"});
     EXPECT_EQ(version.out, "realsuffix-cli " REALSUFFIX_VERSION "\n");
     EXPECT_EQ(version.exitCode, 0);
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {}, {"-x", "good"}, {"--nope"}, {"-j", "0", "good"}, {"-r"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{}, {"-x", "good"}, {"--nope"}, {"-j", "0", "good"}, {"-r"}}) {
         const CliRun bad = run(args);
         EXPECT_EQ(bad.exitCode, 2);
         EXPECT_EQ(bad.out, "");

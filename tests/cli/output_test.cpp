@@ -58,8 +58,9 @@ TEST(ResultLine, TextsShownOnThisPlatform) {
 }
 
 TEST(ReasonText, EveryFailureHasItsOwnWords) {
-    const OpenFailure failures[] = {OpenFailure::noSuchFile, OpenFailure::permissionDenied, OpenFailure::isFolder,
-                                    OpenFailure::notRegularFile, OpenFailure::inUse, OpenFailure::otherError};
+    const OpenFailure failures[] = {OpenFailure::noSuchFile, OpenFailure::permissionDenied,
+                                    OpenFailure::isFolder,   OpenFailure::notRegularFile,
+                                    OpenFailure::inUse,      OpenFailure::otherError};
     std::set<std::string_view> seen{kReadErrorReason};
     for (OpenFailure failure : failures) {
         EXPECT_FALSE(reasonText(failure).empty());

@@ -12,30 +12,16 @@
 
 #include "detect/suffix_detector.h"
 #include "texts/gbk_texts.h"
+#include "tests/scratch_folder_test.h"
 
 namespace realsuffix {
 namespace {
 
 namespace fs = std::filesystem;
 
-class DetectRealSuffixTest : public ::testing::Test {
+class DetectRealSuffixTest : public testing::ScratchFolderTest {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("realsuffix-detect-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    std::string write(const std::string& name, const std::string& content) {
-        const fs::path path = folder_ / name;
-        std::ofstream(path, std::ios::binary) << content;
-        return path.string();
-    }
-
-    fs::path folder_;
+    DetectRealSuffixTest() : ScratchFolderTest("realsuffix-detect") {}
 };
 
 TEST_F(DetectRealSuffixTest, ReadsTheFileItNames) {

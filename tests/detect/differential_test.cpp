@@ -81,9 +81,11 @@ TEST(Differential, SignaturesAroundEveryBoundaryOfEveryRule) {
                     std::string content = maker.filler(static_cast<std::size_t>(position - 1)) + signature;
                     // Sometimes more after it, sometimes cut short, sometimes a zero inside.
                     switch (round % 3) {
-                        case 0: content += maker.filler(maker.below(60)); break;
-                        case 1: content.resize(content.size() - 1 - maker.below(signature.size())); break;
-                        case 2: content[static_cast<std::size_t>(position - 1) + maker.below(signature.size())] = '\0'; break;
+                    case 0: content += maker.filler(maker.below(60)); break;
+                    case 1: content.resize(content.size() - 1 - maker.below(signature.size())); break;
+                    case 2:
+                        content[static_cast<std::size_t>(position - 1) + maker.below(signature.size())] = '\0';
+                        break;
                     }
                     expectAgreement(content, signature + " at " + std::to_string(position));
                 }

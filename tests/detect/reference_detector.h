@@ -32,17 +32,17 @@ struct Rule {
 
 inline const std::vector<Rule>& rules() {
     static const std::vector<Rule> kRules = {
-        {{".RMF"}, 1, 1, ".rmvb"},       {{"mp4", "M4V"}, 1, 50, ".mp4"},
-        {{"AVI"}, 1, 20, ".AVI"},        {{"0&"}, 1, 1, ".wmv"},
-        {{"3gp4"}, 1, 24, ".3gp"},       {{"FLV"}, 1, 1, ".flv"},
-        {{"ID3"}, 1, 1, ".mp3"},         {{"WAV"}, 1, 20, ".wav"},
-        {{"JFIF"}, 7, 7, ".jpg"},        {{"PNG"}, 2, 2, ".png"},
-        {{"GIF"}, 1, 1, ".gif"},         {{"BM"}, 1, 1, ".bmp"},
-        {{"AC101"}, 1, 1, ".dwg"},       {{"MZ"}, 1, 1, "\x2E\x64\x6C\x6C\xBB\xF2\x2E\x65\x78\x65"},
-        {{"REG"}, 1, 1, ".reg"},         {{"CNWTEPRG"}, 1, 1, ".e"},
-        {{"Rar"}, 1, 1, ".rar"},         {{"PK"}, 1, 1, ".zip"},
-        {{"Word"}, 1, -1, ".doc"},       {{"Excel"}, 1, -1, ".xls"},
-        {{"From"}, 1, 1, ".mht"},        {{"ITSF"}, 1, 1, ".chm"},
+        {{".RMF"}, 1, 1, ".rmvb"}, {{"mp4", "M4V"}, 1, 50, ".mp4"},
+        {{"AVI"}, 1, 20, ".AVI"},  {{"0&"}, 1, 1, ".wmv"},
+        {{"3gp4"}, 1, 24, ".3gp"}, {{"FLV"}, 1, 1, ".flv"},
+        {{"ID3"}, 1, 1, ".mp3"},   {{"WAV"}, 1, 20, ".wav"},
+        {{"JFIF"}, 7, 7, ".jpg"},  {{"PNG"}, 2, 2, ".png"},
+        {{"GIF"}, 1, 1, ".gif"},   {{"BM"}, 1, 1, ".bmp"},
+        {{"AC101"}, 1, 1, ".dwg"}, {{"MZ"}, 1, 1, "\x2E\x64\x6C\x6C\xBB\xF2\x2E\x65\x78\x65"},
+        {{"REG"}, 1, 1, ".reg"},   {{"CNWTEPRG"}, 1, 1, ".e"},
+        {{"Rar"}, 1, 1, ".rar"},   {{"PK"}, 1, 1, ".zip"},
+        {{"Word"}, 1, -1, ".doc"}, {{"Excel"}, 1, -1, ".xls"},
+        {{"From"}, 1, 1, ".mht"},  {{"ITSF"}, 1, 1, ".chm"},
         {{"%PDF"}, 1, 1, ".pdf"},
     };
     return kRules;

@@ -11,8 +11,9 @@
 namespace realsuffix {
 
 inline ::testing::AssertionResult sameDecision(const Detection& got, const reference::Outcome& want) {
-    if (std::string(got.result) == want.result && got.rule == want.rule && std::string(got.signature) == want.signature &&
-        got.position == static_cast<std::uint64_t>(want.position) && !got.readError) {
+    if (std::string(got.result) == want.result && got.rule == want.rule &&
+        std::string(got.signature) == want.signature && got.position == static_cast<std::uint64_t>(want.position) &&
+        !got.readError) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << "engine: rule " << got.rule << " \"" << got.signature << "\" at "

@@ -61,10 +61,24 @@ const Case kCases[] = {
     {"chm", "ITSF\x03", ".chm"},
     {"pdf", "%PDF-1.4", ".pdf"},
     {"lower_case_never_matches", "avi rar pk word mP4 excel", texts::kUnknown},
-    {"mp4_brand_in_type_box", "\x00\x00\x00\x18" "ftypmp42\x00\x00\x00\x00" "mp41isom"s, ".mp4"},
-    {"mp4_before_3gp4", "\x00\x00\x00\x18" "ftyp3gp4\x00\x00\x00\x00" "mp41"s, ".mp4"},
-    {"riff_avi", "RIFF\x10\x00\x00\x00" "AVI LIST"s, ".AVI"},
-    {"riff_wave", "RIFF\x10\x00\x00\x00" "WAVEfmt "s, ".wav"},
+    {"mp4_brand_in_type_box",
+     "\x00\x00\x00\x18"
+     "ftypmp42\x00\x00\x00\x00"
+     "mp41isom"s,
+     ".mp4"},
+    {"mp4_before_3gp4",
+     "\x00\x00\x00\x18"
+     "ftyp3gp4\x00\x00\x00\x00"
+     "mp41"s,
+     ".mp4"},
+    {"riff_avi",
+     "RIFF\x10\x00\x00\x00"
+     "AVI LIST"s,
+     ".AVI"},
+    {"riff_wave",
+     "RIFF\x10\x00\x00\x00"
+     "WAVEfmt "s,
+     ".wav"},
     {"zip_with_mp4_member", "PK\x03\x04" + std::string(26, '\x01') + "clip.mp4", ".mp4"},
     {"mz_then_avi", "MZAVI", ".AVI"},
     {"id3_then_avi", "ID3" + std::string(10, '\x01') + "AVI", ".AVI"},
@@ -78,7 +92,10 @@ const Case kCases[] = {
     {"word_cut_by_end", placed(100, "Wor"), texts::kUnknown},
     {"zero_inside_word", "Wo\x00rd"s, texts::kUnknown},
     {"zero_inside_head_run", "PN\x00G"s, texts::kUnknown},
-    {"zero_before_avi", "\x00\x00" "AVI"s, ".AVI"},
+    {"zero_before_avi",
+     "\x00\x00"
+     "AVI"s,
+     ".AVI"},
 };
 
 TEST(DetectFromBytes, DecisiveCases) {

@@ -12,8 +12,8 @@ namespace {
 TEST(FatalText, HeadingBlankLineLabelMessageAndLineEnd) {
     char text[256];
     formatFatalText("boom", text, sizeof text);
-    EXPECT_EQ(std::string(text), std::string(texts::kFatalHeading) + "\r\n\r\n" +
-                                     std::string(texts::kFatalInfoLabel) + "boom\r\n");
+    EXPECT_EQ(std::string(text),
+              std::string(texts::kFatalHeading) + "\r\n\r\n" + std::string(texts::kFatalInfoLabel) + "boom\r\n");
 }
 
 TEST(FatalText, TruncatesToTheBufferAndStaysTerminated) {

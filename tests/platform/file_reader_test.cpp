@@ -27,6 +27,7 @@
 #include "detect/suffix_detector.h"
 #include "platform/file_reader.h"
 #include "texts/gbk_texts.h"
+#include "tests/scratch_folder_test.h"
 
 namespace realsuffix {
 namespace {
@@ -61,8 +62,7 @@ void expectRefused(const Refusal& refusal) {
     if (refusal.reason) {
         EXPECT_EQ(failure, *refusal.reason) << refusal.name;
     }
-    const std::string_view result =
-        withinASecond(refusal.name, [&] { return detectRealSuffix(refusal.path.c_str()); });
+    const std::string_view result = withinASecond(refusal.name, [&] { return detectRealSuffix(refusal.path.c_str()); });
     EXPECT_EQ(result, texts::kUnknown) << refusal.name;
 }
 
@@ -77,23 +77,9 @@ std::string readAll(ReadOnlyFile& file) {
     return content;
 }
 
-class FileReaderTest : public ::testing::Test {
+class FileReaderTest : public testing::ScratchFolderTest {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("realsuffix-reader-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    std::string write(const std::string& name, const std::string& content) {
-        const fs::path path = folder_ / name;
-        std::ofstream(path, std::ios::binary) << content;
-        return path.string();
-    }
-
-    fs::path folder_;
+    FileReaderTest() : ScratchFolderTest("realsuffix-reader") {}
 };
 
 TEST_F(FileReaderTest, ReadsARegularFileToItsEnd) {

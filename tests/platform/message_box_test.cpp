@@ -15,12 +15,9 @@ TEST(MessageBoxStyle, TaskModalUnlessSystemModal) {
         unsigned boxStyle;
     };
     const Row rows[] = {
-        {"ok_only", 0x0000, 0x2000},
-        {"ok_with_information_icon", 0x0040, 0x2040},
-        {"error_icon", 0x0010, 0x2010},
-        {"task_modal_already", 0x2040, 0x2040},
-        {"system_modal_kept", 0x1040, 0x1040},
-        {"system_modal_alone", 0x1000, 0x1000},
+        {"ok_only", 0x0000, 0x2000},           {"ok_with_information_icon", 0x0040, 0x2040},
+        {"error_icon", 0x0010, 0x2010},        {"task_modal_already", 0x2040, 0x2040},
+        {"system_modal_kept", 0x1040, 0x1040}, {"system_modal_alone", 0x1000, 0x1000},
         {"other_bits_kept", 0x40024, 0x42024},
     };
     for (const Row& row : rows) EXPECT_EQ(messageBoxStyle(row.style), row.boxStyle) << row.name;

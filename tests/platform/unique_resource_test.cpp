@@ -22,12 +22,18 @@ protected:
 };
 
 TEST_F(UniqueResourceTest, ReleasesOnceAtScopeEnd) {
-    { Owned owned(7); EXPECT_TRUE(owned); }
+    {
+        Owned owned(7);
+        EXPECT_TRUE(owned);
+    }
     EXPECT_EQ(released, std::vector<int>{7});
 }
 
 TEST_F(UniqueResourceTest, EmptyReleasesNothing) {
-    { Owned owned; EXPECT_FALSE(owned); }
+    {
+        Owned owned;
+        EXPECT_FALSE(owned);
+    }
     EXPECT_TRUE(released.empty());
 }
 

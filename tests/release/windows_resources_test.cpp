@@ -33,8 +33,8 @@ std::string versionString(std::vector<char>& block, const std::string& name) {
 }
 
 std::string dotted(DWORD high, DWORD low) {
-    return std::to_string(HIWORD(high)) + "." + std::to_string(LOWORD(high)) + "." + std::to_string(HIWORD(low)) +
-           "." + std::to_string(LOWORD(low));
+    return std::to_string(HIWORD(high)) + "." + std::to_string(LOWORD(high)) + "." + std::to_string(HIWORD(low)) + "." +
+           std::to_string(LOWORD(low));
 }
 
 TEST(VersionResource, NamesTheProductItsVersionAndTheFile) {
@@ -81,8 +81,12 @@ TEST(Manifest, RunsAsInvokerOnWindows7To11AndChangesNothingElse) {
         "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",  // 10 and 11
     };
     // Each would change the window's look, its pixel layout or its code page.
-    const char* const absent[] = {"Common-Controls", "dpiAware", "dpiAwareness", "activeCodePage",
-                                  "{e2011457-1546-43c5-a5fe-008deee3d3f0}" /* Vista */, "requireAdministrator",
+    const char* const absent[] = {"Common-Controls",
+                                  "dpiAware",
+                                  "dpiAwareness",
+                                  "activeCodePage",
+                                  "{e2011457-1546-43c5-a5fe-008deee3d3f0}" /* Vista */,
+                                  "requireAdministrator",
                                   "highestAvailable"};
     for (const char* program : kPrograms) {
         const std::string manifest = manifestOf(besideThisProgram(program));

@@ -11,8 +11,8 @@ namespace realsuffix::testing {
 // Writes `content` into a new file `path` (or over an old one when
 // `replace`); false when it can't be made.
 inline bool writeAnsiFile(const std::string& path, const std::string& content, bool replace = true) {
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, replace ? CREATE_ALWAYS : CREATE_NEW,
-                                    0, nullptr);
+    const HANDLE file =
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, replace ? CREATE_ALWAYS : CREATE_NEW, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
     const bool complete = WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&

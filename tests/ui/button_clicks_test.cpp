@@ -41,8 +41,7 @@ TEST_F(ButtonClicks, HelpButtonsShowTheirBoxWhileTheWindowIsDisabled) {
     for (const Row& row : {Row{ControlName::Button1, texts::kKindList, texts::kKindListCaption},
                            Row{ControlName::Button2, texts::kQuestions, texts::kDefaultCaption}}) {
         setBoxes(left, ".mp4");
-        const testing::OpenBox open =
-            testing::runAndCloseMessageBox([&] { click(row.button); }, window().handle());
+        const testing::OpenBox open = testing::runAndCloseMessageBox([&] { click(row.button); }, window().handle());
         ASSERT_TRUE(open.found) << controlId(row.button);
         EXPECT_EQ(open.text, row.text);
         EXPECT_EQ(open.caption, row.caption);

@@ -41,9 +41,8 @@ DWORD dragOnto(MainWindow& window, ControlName control, const std::string& path)
     RECT rect;
     GetWindowRect(window.control(control), &rect);
     const POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-    const std::string commandLine = "\"" + besideThisProgram("drag_source.exe") + "\" " +
-                                    std::to_string(centre.x) + " " + std::to_string(centre.y) +
-                                    " \"" + path + "\"";
+    const std::string commandLine = "\"" + besideThisProgram("drag_source.exe") + "\" " + std::to_string(centre.x) +
+                                    " " + std::to_string(centre.y) + " \"" + path + "\"";
     return runWhilePumping(commandLine, window);
 }
 

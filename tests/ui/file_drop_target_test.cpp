@@ -101,8 +101,7 @@ TEST_F(FileDropTargetTest, DroppedNamesGoLeftAndTheResultRight) {
         {"gbk_name", {gbk}, gbk, ".gif"},
         {"two_files_each_ended_by_crlf", {gif, flv}, gif + "\r\n" + flv + "\r\n", texts::kUnknown},
         {"a_folder", {files_->folder()}, files_->folder(), texts::kUnknown},
-        {"a_missing_file", {files_->folder() + "\\gone.gif"}, files_->folder() + "\\gone.gif",
-         texts::kUnknown},
+        {"a_missing_file", {files_->folder() + "\\gone.gif"}, files_->folder() + "\\gone.gif", texts::kUnknown},
     };
     for (const Row& row : rows) {
         FileListDataObject data(row.names);
@@ -188,8 +187,7 @@ struct BoxLog {
     std::vector<std::string> events;
 };
 
-LRESULT CALLBACK recordingBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
-                                  UINT_PTR, DWORD_PTR data) {
+LRESULT CALLBACK recordingBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
     auto* log = reinterpret_cast<BoxLog*>(data);
     const char* side = box == log->left ? "left " : "right ";
     if (message == WM_SETTEXT) log->events.push_back(std::string(side) + "written");
@@ -219,8 +217,7 @@ void ignoreDrop(const Boxes&, const char*) {}
 class StandaloneTargetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window_ = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
-                                  nullptr, nullptr);
+        window_ = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(window_, nullptr);
     }
     void TearDown() override { DestroyWindow(window_); }
@@ -269,8 +266,7 @@ TEST_F(StandaloneTargetTest, AFailedRegistrationIsNotRetried) {
     FileDropTarget target({ignoreDrop, {}});
     DestroyWindow(window_);
     EXPECT_FALSE(target.registerWindow(window_));  // no such window any more
-    window_ = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
-                              nullptr, nullptr);
+    window_ = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     EXPECT_FALSE(target.registerWindow(window_));
     EXPECT_EQ(target.referenceCount(), 1u);
 }

@@ -12,8 +12,7 @@ namespace {
 
 using enum ControlName;
 
-const std::vector<ControlName> kTabOrder{EditBox1, EditBox2, Button1, Button2,
-                                         Button3,  Button4,  Button5, Button6};
+const std::vector<ControlName> kTabOrder{EditBox1, EditBox2, Button1, Button2, Button3, Button4, Button5, Button6};
 
 class KeyboardTest : public SharedWindowTest {
 protected:
@@ -90,8 +89,8 @@ TEST_F(KeyboardTest, EscWithAModifierKeepsTheWindow) {
 
 TEST_F(KeyboardTest, FocusComesBackAfterTheWindowWasInactive) {
     SetFocus(control(Button5));
-    HWND other = CreateWindowExA(0, "STATIC", "other", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 100, 50,
-                                 nullptr, nullptr, nullptr, nullptr);
+    HWND other = CreateWindowExA(0, "STATIC", "other", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 100, 50, nullptr, nullptr,
+                                 nullptr, nullptr);
     ASSERT_NE(other, nullptr);
     SetActiveWindow(other);
     pumpMessages(window());

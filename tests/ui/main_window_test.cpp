@@ -10,8 +10,8 @@ namespace {
 using enum ControlName;
 
 constexpr DWORD kEdit = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | ES_AUTOHSCROLL;
-constexpr DWORD kButton = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_PUSHBUTTON |
-                          BS_CENTER | BS_VCENTER | BS_MULTILINE;
+constexpr DWORD kButton =
+    WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER | BS_MULTILINE;
 constexpr DWORD kLabel = WS_CHILD | WS_VISIBLE;
 
 struct ControlExpectation {
@@ -170,8 +170,7 @@ TEST_F(MainWindowTest, FocusStartsInTheLeftBoxAndTheBoxTakesDrops) {
     EXPECT_EQ(initialFocus_, control(EditBox1));
     EXPECT_EQ(GetActiveWindow(), window().handle());
     // Registered already: a second registration is refused.
-    EXPECT_EQ(RegisterDragDrop(control(EditBox1), window().dropTarget()),
-              DRAGDROP_E_ALREADYREGISTERED);
+    EXPECT_EQ(RegisterDragDrop(control(EditBox1), window().dropTarget()), DRAGDROP_E_ALREADYREGISTERED);
 }
 
 }  // namespace

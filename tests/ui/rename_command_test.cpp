@@ -140,7 +140,7 @@ private:
 };
 
 const std::string kVideo = "\xCA\xD3\xC6\xB5";  // 视频
-const std::string kAbsolute = "<scratch>";     // stands for the scratch folder's full path
+const std::string kAbsolute = "<scratch>";      // stands for the scratch folder's full path
 
 std::string withScratch(const std::string& text, const std::string& scratch) {
     return text.rfind(kAbsolute, 0) == 0 ? scratch + text.substr(kAbsolute.size()) : text;
@@ -159,8 +159,8 @@ std::string varied(std::size_t size, unsigned seed) {
 // Starts another process that holds `path` open without delete sharing, and
 // waits until it does; null when it can't.
 std::unique_ptr<ChildProcess> holdOpenElsewhere(const std::string& path) {
-    auto child = std::make_unique<ChildProcess>("\"" + testing::besideThisProgram("hold_file.exe") + "\" \"" +
-                                                path + "\"");
+    auto child =
+        std::make_unique<ChildProcess>("\"" + testing::besideThisProgram("hold_file.exe") + "\" \"" + path + "\"");
     if (!child->started()) return nullptr;
     for (int attempt = 0; attempt < 200; ++attempt) {
         // Held, the file can no longer be opened for deletion.
@@ -199,41 +199,78 @@ TEST(AppendSuffixToName, RenamesToTheLeftBoxFollowedByTheRightBox) {
     const std::string source = varied(300 * 1024 + 7, 1);
     const std::string target = varied(200 * 1024 + 3, 2);
     std::vector<Row> rows = {
-        {"suffix_after_the_old_one", {{"clip.dat", "v"}}, kAbsolute + "\\clip.dat", ".mp4", 1,
-         {{"clip.dat.mp4", "v"}}},
-        {"gbk_name", {{kVideo + ".dat", "v"}}, kAbsolute + "\\" + kVideo + ".dat", ".mp4", 1,
+        {"suffix_after_the_old_one", {{"clip.dat", "v"}}, kAbsolute + "\\clip.dat", ".mp4", 1, {{"clip.dat.mp4", "v"}}},
+        {"gbk_name",
+         {{kVideo + ".dat", "v"}},
+         kAbsolute + "\\" + kVideo + ".dat",
+         ".mp4",
+         1,
          {{kVideo + ".dat.mp4", "v"}}},
-        {"dll_or_exe_appended_whole", {{"clip.bin", "x"}}, kAbsolute + "\\clip.bin", dllOrExe, 1,
+        {"dll_or_exe_appended_whole",
+         {{"clip.bin", "x"}},
+         kAbsolute + "\\clip.bin",
+         dllOrExe,
+         1,
          {{"clip.bin" + dllOrExe, "x"}}},
-        {"unknown_appended_too", {{"clip.dat", "v"}}, kAbsolute + "\\clip.dat", unknown, 1,
+        {"unknown_appended_too",
+         {{"clip.dat", "v"}},
+         kAbsolute + "\\clip.dat",
+         unknown,
+         1,
          {{"clip.dat" + unknown, "v"}}},
-        {"empty_right_box_keeps_the_name", {{"clip.dat", "v"}}, kAbsolute + "\\clip.dat", "", 1,
-         {{"clip.dat", "v"}}},
-        {"empty_left_box_does_nothing", {{"clip.dat", "v"}, {".mp4", "dot"}}, "", ".mp4", 1,
+        {"empty_right_box_keeps_the_name", {{"clip.dat", "v"}}, kAbsolute + "\\clip.dat", "", 1, {{"clip.dat", "v"}}},
+        {"empty_left_box_does_nothing",
+         {{"clip.dat", "v"}, {".mp4", "dot"}},
+         "",
+         ".mp4",
+         1,
          {{"clip.dat", "v"}, {".mp4", "dot"}}},
-        {"existing_target_is_kept", {{"clip.dat", source}, {"clip.dat.mp4", target}}, kAbsolute + "\\clip.dat",
-         ".mp4", 1, {{"clip.dat", source}, {"clip.dat.mp4", target}}},
+        {"existing_target_is_kept",
+         {{"clip.dat", source}, {"clip.dat.mp4", target}},
+         kAbsolute + "\\clip.dat",
+         ".mp4",
+         1,
+         {{"clip.dat", source}, {"clip.dat.mp4", target}}},
         {"existing_target_folder_is_kept",
          {{"clip.dat", source}, {"clip.dat.mp4\\", ""}, {"clip.dat.mp4\\inside.dat", target}},
-         kAbsolute + "\\clip.dat", ".mp4", 1,
+         kAbsolute + "\\clip.dat",
+         ".mp4",
+         1,
          {{"clip.dat", source}, {"clip.dat.mp4\\", ""}, {"clip.dat.mp4\\inside.dat", target}}},
-        {"folder_renamed_with_its_content", {{"clips\\", ""}, {"clips\\a.txt", "a"}}, kAbsolute + "\\clips",
-         ".mp4", 1, {{"clips.mp4\\", ""}, {"clips.mp4\\a.txt", "a"}}},
-        {"second_click_changes_nothing", {{"clip.dat", "v"}}, kAbsolute + "\\clip.dat", ".mp4", 2,
+        {"folder_renamed_with_its_content",
+         {{"clips\\", ""}, {"clips\\a.txt", "a"}},
+         kAbsolute + "\\clips",
+         ".mp4",
+         1,
+         {{"clips.mp4\\", ""}, {"clips.mp4\\a.txt", "a"}}},
+        {"second_click_changes_nothing",
+         {{"clip.dat", "v"}},
+         kAbsolute + "\\clip.dat",
+         ".mp4",
+         2,
          {{"clip.dat.mp4", "v"}}},
-        {"relative_name_in_the_current_directory", {{"clip.dat", "v"}}, "clip.dat", ".mp4", 1,
-         {{"clip.dat.mp4", "v"}}},
+        {"relative_name_in_the_current_directory", {{"clip.dat", "v"}}, "clip.dat", ".mp4", 1, {{"clip.dat.mp4", "v"}}},
         {"no_such_file", {{"clip.dat", source}}, kAbsolute + "\\other.dat", ".mp4", 1, {{"clip.dat", source}}},
-        {"source_held_open_elsewhere", {{"clip.dat", source}}, kAbsolute + "\\clip.dat", ".mp4", 1,
-         {{"clip.dat", source}}, true},
+        {"source_held_open_elsewhere",
+         {{"clip.dat", source}},
+         kAbsolute + "\\clip.dat",
+         ".mp4",
+         1,
+         {{"clip.dat", source}},
+         true},
     };
     // No file name may hold any of these. Windows reads a ':' after the
     // drive as the start of a stream name and refuses the rename; Wine's
     // file system takes it in a name, and the file is renamed whole.
     for (const char invalid : std::string("<>:\"|?*")) {
         const std::string suffix = std::string(".mp") + invalid + "4";
-        rows.push_back({"invalid_character_in_the_new_name", {{"clip.dat", source}}, kAbsolute + "\\clip.dat",
-                        suffix, 1, {{"clip.dat", source}}, false});
+        rows.push_back({"invalid_character_in_the_new_name",
+                        {{"clip.dat", source}},
+                        kAbsolute + "\\clip.dat",
+                        suffix,
+                        1,
+                        {{"clip.dat", source}},
+                        false});
         if (invalid == ':') rows.back().orAfter = Listing{{"clip.dat" + suffix, source}};
     }
     StandInWindow stand;

@@ -18,8 +18,8 @@ void registerClassOnce() {
 }
 
 HWND createBox(HWND parent, int x) {
-    return CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, x, 10, 200, 24,
-                           parent, nullptr, GetModuleHandleA(nullptr), nullptr);
+    return CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, x, 10, 200, 24, parent,
+                           nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 namespace realsuffix {
 
-std::optional<std::size_t> nextTabStop(std::span<const bool> takesFocus,
-                                       std::optional<std::size_t> current, bool forward) {
+std::optional<std::size_t> nextTabStop(std::span<const bool> takesFocus, std::optional<std::size_t> current,
+                                       bool forward) {
     const std::size_t count = takesFocus.size();
     if (count == 0) return std::nullopt;
     // Start just outside the order so that the first step lands on an end.

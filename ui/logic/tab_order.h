@@ -12,7 +12,7 @@ namespace realsuffix {
 // Shift+Tab reaches from `current`, wrapping round at either end. From no
 // control (nullopt), Tab reaches the first and Shift+Tab the last. Nothing
 // when no control takes the focus.
-std::optional<std::size_t> nextTabStop(std::span<const bool> takesFocus,
-                                       std::optional<std::size_t> current, bool forward);
+std::optional<std::size_t> nextTabStop(std::span<const bool> takesFocus, std::optional<std::size_t> current,
+                                       bool forward);
 
 }  // namespace realsuffix

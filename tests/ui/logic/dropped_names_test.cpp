@@ -42,8 +42,7 @@ TEST(JoinDroppedNames, OneNameAsIsSeveralEachEndedByCrLf) {
     const Row rows[] = {
         {"none_is_empty", {}, ""},
         {"one_unchanged_no_crlf", {"C:\\v\\clip.dat"}, "C:\\v\\clip.dat"},
-        {"one_gbk_name_bytes_kept", {"C:\\\xCA\xD3\xC6\xB5\\\x81\x5C.avi"},
-         "C:\\\xCA\xD3\xC6\xB5\\\x81\x5C.avi"},
+        {"one_gbk_name_bytes_kept", {"C:\\\xCA\xD3\xC6\xB5\\\x81\x5C.avi"}, "C:\\\xCA\xD3\xC6\xB5\\\x81\x5C.avi"},
         {"two_each_followed_by_crlf", {"C:\\a.jpg", "C:\\b.png"}, "C:\\a.jpg\r\nC:\\b.png\r\n"},
         {"three_in_list_order", {"3", "1", "2"}, "3\r\n1\r\n2\r\n"},
         {"one_empty_name", {""}, ""},

@@ -54,11 +54,9 @@ TEST(CentreLine, NarrowsTheClientAreaToOneLineInTheMiddle) {
         LineSpan centred;
     };
     const Row rows[] = {
-        {"box_of_28_line_of_13", 2, 30, 13, {9, 22}},      // odd spare space rounds down
-        {"box_of_28_line_of_14", 2, 30, 14, {9, 23}},
-        {"offset_client_area", 10, 40, 16, {17, 33}},
-        {"line_exactly_fills", 0, 16, 16, {0, 16}},
-        {"line_taller_than_box_kept", 0, 10, 16, {0, 10}},
+        {"box_of_28_line_of_13", 2, 30, 13, {9, 22}},  // odd spare space rounds down
+        {"box_of_28_line_of_14", 2, 30, 14, {9, 23}}, {"offset_client_area", 10, 40, 16, {17, 33}},
+        {"line_exactly_fills", 0, 16, 16, {0, 16}},   {"line_taller_than_box_kept", 0, 10, 16, {0, 10}},
         {"no_line_height_kept", 3, 29, 0, {3, 29}},
     };
     for (const Row& row : rows) {
@@ -79,9 +77,9 @@ TEST(ModuleFolderLength, CutsAtTheLastRealBackslash) {
     };
     const Row rows[] = {
         {"plain", "C:\\Tools\\realsuffix.exe", 8},
-        {"gbk_folder", "C:\\\xB9\xA4\xBE\xDF\\realsuffix.exe", 7},        // C:\工具
-        {"trail_5c_in_program_name", "C:\\a\\\x81\x5C.exe", 4},            // C:\a\乗.exe
-        {"trail_5c_ends_folder", "C:\\\x81\x5C\\realsuffix.exe", 5},       // C:\乗\...
+        {"gbk_folder", "C:\\\xB9\xA4\xBE\xDF\\realsuffix.exe", 7},    // C:\工具
+        {"trail_5c_in_program_name", "C:\\a\\\x81\x5C.exe", 4},       // C:\a\乗.exe
+        {"trail_5c_ends_folder", "C:\\\x81\x5C\\realsuffix.exe", 5},  // C:\乗\...
         {"trail_5c_last_in_path", "C:\\a\\b\x95\x5C", 4},
         {"ascii_after_gbk_pair", "D:\\\xD6\xD0\\x\\y.exe", 7},
         {"lead_byte_at_the_end_stands_alone", "C:\\a\\\x81", 4},
