@@ -17,29 +17,9 @@ using enum ControlName;
 constexpr DWORD kAllEffects = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
 
 // A folder of small files under the temporary folder, gone after the suite.
-class DropFiles {
+class DropFiles : public AnsiScratchFolder {
 public:
-    DropFiles() {
-        char temp[MAX_PATH] = "";
-        GetTempPathA(MAX_PATH, temp);
-        folder_ = std::string(temp) + "realsuffix_drop_" + std::to_string(GetCurrentProcessId());
-        CreateDirectoryA(folder_.c_str(), nullptr);
-    }
-    ~DropFiles() {
-        for (const std::string& file : files_) DeleteFileA(file.c_str());
-        RemoveDirectoryA(folder_.c_str());
-    }
-    std::string make(const std::string& name, const std::string& content) {
-        const std::string path = folder_ + "\\" + name;
-        writeAnsiFile(path, content);
-        files_.push_back(path);
-        return path;
-    }
-    const std::string& folder() const { return folder_; }
-
-private:
-    std::string folder_;
-    std::vector<std::string> files_;
+    DropFiles() : AnsiScratchFolder("realsuffix_drop_") {}
 };
 
 struct DragResult {
@@ -100,8 +80,8 @@ TEST_F(FileDropTargetTest, DroppedNamesGoLeftAndTheResultRight) {
         {"another_file_replaces_both", {flv}, flv, ".flv"},
         {"gbk_name", {gbk}, gbk, ".gif"},
         {"two_files_each_ended_by_crlf", {gif, flv}, gif + "\r\n" + flv + "\r\n", texts::kUnknown},
-        {"a_folder", {files_->folder()}, files_->folder(), texts::kUnknown},
-        {"a_missing_file", {files_->folder() + "\\gone.gif"}, files_->folder() + "\\gone.gif", texts::kUnknown},
+        {"a_folder", {files_->path()}, files_->path(), texts::kUnknown},
+        {"a_missing_file", {files_->path() + "\\gone.gif"}, files_->path() + "\\gone.gif", texts::kUnknown},
     };
     for (const Row& row : rows) {
         FileListDataObject data(row.names);
@@ -159,7 +139,7 @@ TEST_F(FileDropTargetTest, TextIsRefusedThroughout) {
 }
 
 TEST_F(FileDropTargetTest, FailedGetDataChangesNothing) {
-    FileListDataObject data({files_->folder()});
+    FileListDataObject data({files_->path()});
     data.failGetData = true;
     const DragResult result = drag(data);
     EXPECT_EQ(result.dropEffect, static_cast<DWORD>(DROPEFFECT_COPY));
@@ -170,7 +150,7 @@ TEST_F(FileDropTargetTest, FailedGetDataChangesNothing) {
 }
 
 TEST_F(FileDropTargetTest, ADragThatLeftIsNotDropped) {
-    FileListDataObject data({files_->folder()});
+    FileListDataObject data({files_->path()});
     DWORD effect = kAllEffects;
     ASSERT_EQ(target().DragEnter(&data, 0, {1, 1}, &effect), S_OK);
     EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));

@@ -80,32 +80,9 @@ void printSnapshots(const Snapshot& before, const Snapshot& after) {
 // A folder under the temporary folder with one file for each rule of the
 // chain, a GBK name, a 1 MiB file whose answer is in its last bytes and the
 // file that the round renames; gone with the object.
-class SoakFolder {
+class SoakFolder : public AnsiScratchFolder {
 public:
-    SoakFolder() {
-        char temp[MAX_PATH] = "";
-        GetTempPathA(MAX_PATH, temp);
-        folder_ = std::string(temp) + "realsuffix_soak_" + std::to_string(GetCurrentProcessId());
-        CreateDirectoryA(folder_.c_str(), nullptr);
-    }
-    ~SoakFolder() {
-        for (const std::string& file : files_) DeleteFileA(file.c_str());
-        RemoveDirectoryA(folder_.c_str());
-    }
-    SoakFolder(const SoakFolder&) = delete;
-    SoakFolder& operator=(const SoakFolder&) = delete;
-
-    std::string make(const std::string& name, const std::string& content) {
-        const std::string path = folder_ + "\\" + name;
-        if (!writeAnsiFile(path, content)) ADD_FAILURE() << "can't write " << path;
-        files_.push_back(path);
-        return path;
-    }
-    const std::string& path() const { return folder_; }
-
-private:
-    std::string folder_;
-    std::vector<std::string> files_;
+    SoakFolder() : AnsiScratchFolder("realsuffix_soak_") {}
 };
 
 // One drop: the names dropped and what the boxes show after it.
