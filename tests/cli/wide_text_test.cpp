@@ -17,7 +17,9 @@ TEST(WideText, NamesRoundTrip) {
         {"latin", u"na\u00EFve", "na\xC3\xAFve"},
         {"gbk trail 0x5C", u"\u904B", "\xE9\x81\x8B"},
         {"emoji: a surrogate pair", u"\U0001F600.dat", "\xF0\x9F\x98\x80.dat"},
-        {"a lone high surrogate", std::u16string{u'a', char16_t(0xD83D), u'b'}, "a\xED\xA0\xBD" "b"},
+        {"a lone high surrogate", std::u16string{u'a', char16_t(0xD83D), u'b'},
+         "a\xED\xA0\xBD"
+         "b"},
         {"a lone low surrogate at the end", std::u16string{u'a', char16_t(0xDE00)}, "a\xED\xB8\x80"},
         {"the highest code point", u"\U0010FFFF", "\xF4\x8F\xBF\xBF"},
         {"empty", u"", ""},
@@ -39,7 +41,9 @@ TEST(WideText, BytesThatAreNotUtf8AreRefused) {
         {"an overlong three-byte form", "\xE0\x80\xAF"},
         {"past U+10FFFF", "\xF4\x90\x80\x80"},
         {"a GBK name", "\xD5\xD5\xC6\xAC"},
-        {"a lead byte then ASCII", "\xC3" "a"},
+        {"a lead byte then ASCII",
+         "\xC3"
+         "a"},
     };
     for (const auto& c : cases) EXPECT_FALSE(toUtf16(c.bytes).has_value()) << c.name;
 }

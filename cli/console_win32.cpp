@@ -1,0 +1,72 @@
+#include <windows.h>
+
+#include "cli/console.h"
+#include "cli/wide_text.h"
+
+namespace realsuffix::cli {
+namespace {
+
+HANDLE handleOf(Stream stream) {
+    return GetStdHandle(stream == Stream::output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+}
+
+bool isConsole(HANDLE handle) {
+    DWORD mode = 0;
+    return GetConsoleMode(handle, &mode) != FALSE;
+}
+
+bool writeAll(HANDLE handle, std::string_view bytes) {
+    while (!bytes.empty()) {
+        DWORD written = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 20));
+        if (!WriteFile(handle, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+        bytes.remove_prefix(written);
+    }
+    return true;
+}
+
+bool writeConsole(HANDLE handle, const std::u16string& wide) {
+    std::u16string_view rest = wide;
+    while (!rest.empty()) {
+        DWORD written = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(rest.size(), 8192));
+        if (!WriteConsoleW(handle, rest.data(), chunk, &written, nullptr) || written == 0) return false;
+        rest.remove_prefix(written);
+    }
+    return true;
+}
+
+// Code pages whose conversion takes no flags at all.
+bool takesNoFlags(unsigned codePage) { return codePage == CP_UTF8 || codePage == 54936 || (codePage >= 50220 && codePage <= 50229); }
+
+unsigned outputCodePage() {
+    const UINT console = GetConsoleOutputCP();
+    return console != 0 ? console : GetACP();
+}
+
+}  // namespace
+
+std::string inCodePage(std::string_view text, unsigned codePage) {
+    const std::optional<std::u16string> wide = toUtf16(text);
+    if (!wide || wide->empty()) return std::string(text);
+    const auto* units = reinterpret_cast<const wchar_t*>(wide->data());
+    const int count = static_cast<int>(wide->size());
+    // WC_NO_BEST_FIT_CHARS: "é" must not turn into "e", naming another file.
+    const DWORD flags = takesNoFlags(codePage) ? 0 : WC_NO_BEST_FIT_CHARS;
+    const char* fallback = takesNoFlags(codePage) ? nullptr : "?";
+    const int size = WideCharToMultiByte(codePage, flags, units, count, nullptr, 0, fallback, nullptr);
+    if (size <= 0) return std::string(text);
+    std::string out(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(codePage, flags, units, count, out.data(), size, fallback, nullptr);
+    return out;
+}
+
+bool writeText(Stream stream, std::string_view text) {
+    const HANDLE handle = handleOf(stream);
+    if (isConsole(handle)) {
+        if (const std::optional<std::u16string> wide = toUtf16(text)) return writeConsole(handle, *wide);
+    }
+    return writeAll(handle, inCodePage(text, outputCodePage()));
+}
+
+}  // namespace realsuffix::cli
