@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "cli/arguments.h"
-#include "cli/wide_text.h"
+#include "cli/utf16_names.h"
 #include "cli/windows_path.h"
 #include "platform/unique_resource.h"
 

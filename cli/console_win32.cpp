@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "cli/console.h"
-#include "cli/wide_text.h"
+#include "cli/utf16_names.h"
 
 namespace realsuffix::cli {
 namespace {

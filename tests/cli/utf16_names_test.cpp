@@ -1,12 +1,12 @@
 // Names carried as UTF-8 and handed back to Windows as UTF-16, unchanged.
 #include <gtest/gtest.h>
 
-#include "cli/wide_text.h"
+#include "cli/utf16_names.h"
 
 namespace realsuffix::cli {
 namespace {
 
-TEST(WideText, NamesRoundTrip) {
+TEST(Utf16Names, NamesRoundTrip) {
     const struct {
         const char* name;
         std::u16string wide;
@@ -30,7 +30,7 @@ TEST(WideText, NamesRoundTrip) {
     }
 }
 
-TEST(WideText, BytesThatAreNotUtf8AreRefused) {
+TEST(Utf16Names, BytesThatAreNotUtf8AreRefused) {
     const struct {
         const char* name;
         std::string bytes;

@@ -1,4 +1,4 @@
-#include "cli/wide_text.h"
+#include "cli/utf16_names.h"
 
 namespace realsuffix::cli {
 namespace {
