@@ -1,11 +1,11 @@
 #include "detect/keyword_scanner.h"
 
+#include <array>
 #include <cstring>
 
-// The vector kernels use GCC/Clang target attributes; other compilers get
-// the scalar scan.
+// The vector kernels use GCC/Clang vector types and target attributes; other
+// compilers get the scalar scan.
 #if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
-#include <immintrin.h>
 #define REALSUFFIX_X86 1
 #endif
 
@@ -23,37 +23,74 @@ struct Candidates {
     unsigned mask;
 };
 
+// The first two bytes of each keyword, as plain arrays: the kernel below is
+// compiled for several targets and should call nothing.
+struct KeywordPairs {
+    char first[kScanKeywords.size()];
+    char second[kScanKeywords.size()];
+};
+constexpr KeywordPairs kKeywordPairs = [] {
+    KeywordPairs pairs{};
+    for (std::size_t k = 0; k < kScanKeywords.size(); ++k) {
+        pairs.first[k] = kScanKeywords[k][0];
+        pairs.second[k] = kScanKeywords[k][1];
+    }
+    return pairs;
+}();
+
+struct KernelList {
+    std::array<ScanKernel, 3> kernels{};
+    std::size_t count = 0;
+};
+
 #if REALSUFFIX_X86
-[[gnu::target("sse2")]] Candidates nextCandidates16(std::string_view window, std::size_t block) {
-    for (; block + 17 <= window.size(); block += 16) {
-        const char* at = window.data() + block;
-        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
-        __m128i any = _mm_setzero_si128();
-        for (std::string_view keyword : kScanKeywords) {
-            const __m128i first = _mm_cmpeq_epi8(here, _mm_set1_epi8(keyword[0]));
-            const __m128i second = _mm_cmpeq_epi8(next, _mm_set1_epi8(keyword[1]));
-            any = _mm_or_si128(any, _mm_and_si128(first, second));
+// The vector widths, as the compiler's own vector types: written with them,
+// one kernel compiles to SSE2 or AVX2 code inside a function of that target.
+struct Vector16 {
+    typedef char Bytes __attribute__((vector_size(16)));
+};
+struct Vector32 {
+    typedef char Bytes __attribute__((vector_size(32)));
+};
+
+template <class Vector>
+[[gnu::always_inline]] inline Candidates nextCandidates(const char* data, std::size_t size, std::size_t block) {
+    using Bytes = typename Vector::Bytes;
+    using Half = Vector16::Bytes;
+    constexpr std::size_t kWidth = sizeof(Bytes);
+    for (; block + kWidth + 1 <= size; block += kWidth) {
+        Bytes here;
+        Bytes next;
+        __builtin_memcpy(&here, data + block, kWidth);
+        __builtin_memcpy(&next, data + block + 1, kWidth);
+        Bytes any = {};
+        for (std::size_t k = 0; k < kScanKeywords.size(); ++k)
+            any |= (here == kKeywordPairs.first[k]) & (next == kKeywordPairs.second[k]);
+        // Folded to 16 bytes and tested as two words; the mask is only built
+        // for the rare block that holds a candidate.
+        Half folded;
+        __builtin_memcpy(&folded, &any, sizeof folded);
+        for (std::size_t half = sizeof folded; half < kWidth; half += sizeof folded) {
+            Half more;
+            __builtin_memcpy(&more, reinterpret_cast<const char*>(&any) + half, sizeof more);
+            folded |= more;
         }
-        if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(any))) return {block, mask};
+        std::uint64_t words[2];
+        __builtin_memcpy(words, &folded, sizeof words);
+        if ((words[0] | words[1]) == 0) continue;
+        unsigned mask = 0;
+        for (std::size_t lane = 0; lane < kWidth; ++lane) mask |= (any[lane] != 0 ? 1U : 0U) << lane;
+        return {block, mask};
     }
     return {block, 0};
 }
 
+[[gnu::target("sse2")]] Candidates nextCandidates16(std::string_view window, std::size_t block) {
+    return nextCandidates<Vector16>(window.data(), window.size(), block);
+}
+
 [[gnu::target("avx2")]] Candidates nextCandidates32(std::string_view window, std::size_t block) {
-    for (; block + 33 <= window.size(); block += 32) {
-        const char* at = window.data() + block;
-        const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
-        __m256i any = _mm256_setzero_si256();
-        for (std::string_view keyword : kScanKeywords) {
-            const __m256i first = _mm256_cmpeq_epi8(here, _mm256_set1_epi8(keyword[0]));
-            const __m256i second = _mm256_cmpeq_epi8(next, _mm256_set1_epi8(keyword[1]));
-            any = _mm256_or_si256(any, _mm256_and_si256(first, second));
-        }
-        if (const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(any))) return {block, mask};
-    }
-    return {block, 0};
+    return nextCandidates<Vector32>(window.data(), window.size(), block);
 }
 
 struct CandidateKernel {
@@ -61,22 +98,42 @@ struct CandidateKernel {
     std::size_t width;
 };
 
-// Chosen once: AVX2 where the processor has it, else SSE2 (every x86 that
-// runs this program has SSE2, but the 32-bit build can't assume it).
-CandidateKernel chooseKernel() {
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) return {nextCandidates32, 32};
-    if (__builtin_cpu_supports("sse2")) return {nextCandidates16, 16};
+CandidateKernel candidateKernel(ScanKernel kernel) {
+    switch (kernel) {
+    case ScanKernel::sse2: return {nextCandidates16, 16};
+    case ScanKernel::avx2: return {nextCandidates32, 32};
+    case ScanKernel::scalar: break;
+    }
     return {nullptr, 0};
 }
 
-const CandidateKernel& candidateKernel() {
-    static const CandidateKernel kernel = chooseKernel();
-    return kernel;
+// Every x86 that runs this program has SSE2, but the 32-bit build can't
+// assume it; AVX2 is asked for.
+KernelList findKernels() {
+    KernelList list;
+    list.kernels[list.count++] = ScanKernel::scalar;
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("sse2")) list.kernels[list.count++] = ScanKernel::sse2;
+    if (__builtin_cpu_supports("avx2")) list.kernels[list.count++] = ScanKernel::avx2;
+    return list;
 }
+#else
+KernelList findKernels() { return {{ScanKernel::scalar}, 1}; }
 #endif
 
+const KernelList& kernelList() {
+    static const KernelList list = findKernels();
+    return list;
+}
+
 }  // namespace
+
+std::span<const ScanKernel> availableScanKernels() {
+    const KernelList& list = kernelList();
+    return std::span(list.kernels).first(list.count);
+}
+
+ScanKernel fastestScanKernel() { return availableScanKernels().back(); }
 
 bool KeywordScanner::confirmAt(std::string_view window, std::size_t position) {
     for (std::size_t k = 0; k < kScanKeywords.size(); ++k) {
@@ -93,7 +150,7 @@ bool KeywordScanner::confirmAt(std::string_view window, std::size_t position) {
 // Returns the position where the scalar tail has to go on.
 std::size_t KeywordScanner::scanVectorBlocks(std::string_view window) {
 #if REALSUFFIX_X86
-    const CandidateKernel& kernel = candidateKernel();
+    const CandidateKernel kernel = candidateKernel(kernel_);
     if (kernel.next == nullptr) return 0;
     std::size_t block = 0;
     for (;;) {

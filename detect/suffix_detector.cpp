@@ -12,15 +12,6 @@
 namespace realsuffix {
 namespace {
 
-// Room kept in front of each read into the scan buffer for the bytes carried
-// over from the last window, so that the read destination itself stays
-// aligned.
-constexpr std::size_t kCarryRoom = 64;
-static_assert(KeywordScanner::kCarryBytes <= kCarryRoom);
-static_assert(kMinWorkBufferBytes > kCarryRoom);
-// The first block is read onto the stack: most files are decided by their
-// first bytes, and a small file ends inside it.
-constexpr std::size_t kFirstBlockBytes = 4096;
 static_assert(kFirstBlockBytes >= kHeadBytes);
 
 constexpr int ruleNumber(const SignatureRule& rule) { return static_cast<int>(&rule - kSignatureChain.data()) + 1; }
@@ -175,8 +166,8 @@ std::optional<std::size_t> readFull(ByteSource& source, char* dest, std::size_t 
 // lands at the aligned read area, and the last bytes of the window before
 // stand just in front of it. False on a read error.
 bool scanTheRest(ByteSource& source, std::span<char> buffer, std::string_view firstBlock, KeywordScanner& scanner) {
-    char* const readArea = buffer.data() + kCarryRoom;
-    const std::size_t readCapacity = buffer.size() - kCarryRoom;
+    char* const readArea = buffer.data() + kCarryRoomBytes;
+    const std::size_t readCapacity = buffer.size() - kCarryRoomBytes;
     std::string_view window = firstBlock;
     std::uint64_t windowOffset = 0;
     while (!window.empty() && !scanner.finished()) {
@@ -215,7 +206,7 @@ bool matchesAt(std::string_view content, std::int64_t position, std::string_view
     return run == signature;
 }
 
-Detection detectFromSource(ByteSource& source, ScanBuffer& scanBuffer) {
+Detection detectFromSource(ByteSource& source, ScanBuffer& scanBuffer, ScanKernel kernel) {
     alignas(64) std::array<char, kFirstBlockBytes> firstBlock;
     const std::optional<std::size_t> firstCount = readFull(source, firstBlock.data(), firstBlock.size());
     if (!firstCount) return readFailed();
@@ -224,7 +215,7 @@ Detection detectFromSource(ByteSource& source, ScanBuffer& scanBuffer) {
     const std::optional<Detection> headMatch = firstHeadMatch(head);
     if (decidedByHeadAlone(headMatch)) return *headMatch;
 
-    KeywordScanner scanner;
+    KeywordScanner scanner(kernel);
     const std::string_view block(firstBlock.data(), *firstCount);
     scanner.scan(block, 0);
     // A block that isn't full is the whole content: no scan buffer needed.
@@ -236,15 +227,15 @@ Detection detectFromSource(ByteSource& source, ScanBuffer& scanBuffer) {
     return decideAfterScan(headMatch, scanner);
 }
 
-Detection detectFromSource(ByteSource& source, std::span<char> workBuffer) {
+Detection detectFromSource(ByteSource& source, std::span<char> workBuffer, ScanKernel kernel) {
     FixedScanBuffer buffer(workBuffer);
-    return detectFromSource(source, buffer);
+    return detectFromSource(source, buffer, kernel);
 }
 
-Detection detectFromBytes(std::string_view content) {
+Detection detectFromBytes(std::string_view content, ScanKernel kernel) {
     MemorySource source(content);
     std::array<char, kMinWorkBufferBytes> workBuffer;
-    return detectFromSource(source, workBuffer);
+    return detectFromSource(source, workBuffer, kernel);
 }
 
 }  // namespace realsuffix

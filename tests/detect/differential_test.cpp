@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,11 +40,19 @@ private:
     std::size_t next_ = 0;
 };
 
-Detection detectPiecewise(const std::string& content, std::vector<std::size_t> pieces,
-                          std::size_t bufferSize = kMinWorkBufferBytes) {
+Detection detectPiecewise(const std::string& content, std::vector<std::size_t> pieces, ScanKernel kernel) {
     PiecewiseSource source(content, std::move(pieces));
-    std::vector<char> buffer(bufferSize);
-    return detectFromSource(source, buffer);
+    std::vector<char> buffer(kMinWorkBufferBytes);
+    return detectFromSource(source, buffer, kernel);
+}
+
+const char* kernelName(ScanKernel kernel) {
+    switch (kernel) {
+    case ScanKernel::scalar: return "scalar";
+    case ScanKernel::sse2: return "sse2";
+    case ScanKernel::avx2: return "avx2";
+    }
+    return "?";
 }
 
 // Filler drawn from the signatures' own letters, so near misses abound.
@@ -65,10 +74,40 @@ private:
     std::mt19937 random_;
 };
 
+// Every scan kernel this processor can run, not only the one the program
+// would choose: a machine with AVX2 tests the SSE2 and scalar scans too.
 void expectAgreement(const std::string& content, const std::string& what) {
     const reference::Outcome expected = reference::decide(content);
-    ASSERT_TRUE(sameDecision(detectFromBytes(content), expected)) << what;
-    ASSERT_TRUE(sameDecision(detectPiecewise(content, {1, 3, 2, 7}), expected)) << what << " in small pieces";
+    for (ScanKernel kernel : availableScanKernels()) {
+        ASSERT_TRUE(sameDecision(detectFromBytes(content, kernel), expected)) << what << ", " << kernelName(kernel);
+        ASSERT_TRUE(sameDecision(detectPiecewise(content, {1, 3, 2, 7}, kernel), expected))
+            << what << " in small pieces, " << kernelName(kernel);
+    }
+}
+
+TEST(Differential, ScalarAndTheVectorKernelsAreOffered) {
+    const std::span<const ScanKernel> kernels = availableScanKernels();
+    ASSERT_FALSE(kernels.empty());
+    EXPECT_EQ(kernels.front(), ScanKernel::scalar);
+    EXPECT_EQ(kernels.back(), fastestScanKernel());
+#if defined(__i386__) || defined(__x86_64__)
+    // Every x86 this program runs on has SSE2.
+    EXPECT_GE(kernels.size(), 2U);
+#endif
+}
+
+// Keywords at every place of a run long enough for several vector blocks and
+// the scalar tail, with a near miss in front: each kernel must report the
+// first whole occurrence.
+TEST(Differential, KeywordsAtEveryPlaceOfAFewVectorBlocks) {
+    for (const std::string keyword : {"Word", "Excel"}) {
+        for (std::size_t at = 0; at + keyword.size() <= 100; ++at) {
+            std::string content = "%PDF" + std::string(96, 'x');
+            content.replace(at, keyword.size(), keyword);
+            if (at >= 3) content.replace(at - 3, 2, keyword.substr(0, 2));
+            expectAgreement(content, keyword + " at offset " + std::to_string(at));
+        }
+    }
 }
 
 TEST(Differential, SignaturesAroundEveryBoundaryOfEveryRule) {
@@ -101,10 +140,10 @@ TEST(Differential, RandomContents) {
     }
 }
 
-// The engine reads a first block of this size onto its stack; the later
-// reads fill the scan buffer behind the carried bytes.
-constexpr std::size_t kFirstBlock = 4096;
-constexpr std::size_t kCarryRoom = 64;
+// The engine reads a first block of kFirstBlockBytes onto its stack; the
+// later reads fill the scan buffer behind kCarryRoomBytes.
+constexpr std::size_t kFirstBlock = kFirstBlockBytes;
+constexpr std::size_t kCarryRoom = kCarryRoomBytes;
 
 // The keywords must be found across both kinds of boundary, at the right
 // position.
