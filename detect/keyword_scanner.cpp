@@ -176,4 +176,19 @@ void KeywordScanner::scan(std::string_view window, std::uint64_t offset) {
     }
 }
 
+void KeywordScanner::takeEarlier(const KeywordScanner& other) {
+    for (std::size_t k = 0; k < kScanKeywords.size(); ++k) {
+        if (other.found_[k] && (!found_[k] || other.positions_[k] < positions_[k])) {
+            found_[k] = true;
+            positions_[k] = other.positions_[k];
+        }
+    }
+}
+
+void KeywordScanner::forgetPast(std::uint64_t contentBytes) {
+    for (std::size_t k = 0; k < kScanKeywords.size(); ++k) {
+        if (found_[k] && positions_[k] - 1 + kScanKeywords[k].size() > contentBytes) found_[k] = false;
+    }
+}
+
 }  // namespace realsuffix

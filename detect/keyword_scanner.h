@@ -50,6 +50,13 @@ public:
     // The 1-based position of the keyword's first occurrence, once found.
     std::uint64_t position(std::size_t keyword) const { return positions_[keyword]; }
 
+    // Takes each keyword's occurrence from `other` (a scanner of another part
+    // of the same content) where it comes before this one's.
+    void takeEarlier(const KeywordScanner& other);
+    // Forgets the occurrences that don't lie wholly inside the first
+    // `contentBytes` bytes: for content that ended sooner than expected.
+    void forgetPast(std::uint64_t contentBytes);
+
 private:
     bool confirmAt(std::string_view window, std::size_t position);
     std::size_t scanVectorBlocks(std::string_view window);

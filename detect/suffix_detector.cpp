@@ -98,56 +98,9 @@ constexpr std::array<ProbeSet, kSignatureChain.size()> kProbesOfEarlierRules = [
 
 constexpr ProbeSet kAllProbes = kHeadProbeCount == 32 ? ~ProbeSet{0} : probeBit(kHeadProbeCount) - 1;
 
-// The earliest rule with fixed positions that the head satisfies, at its
-// first position, if any. One pass over the head: at each start only the
-// probes whose first byte stands there are compared, and a match leaves only
-// the earlier rules wanted. A signature holds no zero byte, so a bounded
-// compare decides exactly what a probe that stops at a zero byte would.
-std::optional<Detection> firstHeadMatch(std::string_view head) {
-    std::optional<Detection> best;
-    ProbeSet wanted = kAllProbes;
-    for (std::size_t start = 0; start < head.size() && (wanted & kProbesFromStart[start]) != 0; ++start) {
-        ProbeSet candidates =
-            wanted & kProbesAtStart[start] & kProbesByFirstByte[static_cast<unsigned char>(head[start])];
-        for (; candidates != 0; candidates &= candidates - 1) {
-            const HeadProbe& probe = kHeadProbes[static_cast<std::size_t>(std::countr_zero(candidates))];
-            const std::string_view signature = probe.signature;
-            if (head.size() - start < signature.size() ||
-                std::memcmp(head.data() + start, signature.data(), signature.size()) != 0)
-                continue;
-            best = matched(kSignatureChain[probe.rule], signature, start + 1);
-            wanted &= kProbesOfEarlierRules[probe.rule];
-            break;
-        }
-    }
-    return best;
-}
-
 // The chain splits where the first whole-content rule stands: the rules
 // before it need only the head, the rest also need the scan.
 constexpr auto kRulesFromFirstScan = std::span(kSignatureChain).subspan(kFirstScanRule);
-
-// True when the head's match is a rule before the first whole-content one,
-// which no scan can overrule.
-bool decidedByHeadAlone(const std::optional<Detection>& headMatch) {
-    return headMatch && static_cast<std::size_t>(headMatch->rule) <= kFirstScanRule;
-}
-
-// Runs the rest of the chain once the scan's outcome is known. The rules whose
-// positions are fixed were decided on the head, which holds every byte their
-// probes can reach.
-Detection decideAfterScan(const std::optional<Detection>& headMatch, const KeywordScanner& scan) {
-    std::size_t keyword = 0;
-    for (const SignatureRule& rule : kRulesFromFirstScan) {
-        if (isScanRule(rule)) {
-            if (scan.found(keyword)) return matched(rule, rule.signatures[0], scan.position(keyword));
-            ++keyword;
-        } else if (headMatch && headMatch->rule == ruleNumber(rule)) {
-            return *headMatch;
-        }
-    }
-    return noRuleMatched();
-}
 
 // Reads until `capacity` bytes are in or the content ends; nothing on a read
 // error.
@@ -197,6 +150,53 @@ private:
 };
 
 }  // namespace
+
+// The earliest rule with fixed positions that the head satisfies, at its
+// first position, if any. One pass over the head: at each start only the
+// probes whose first byte stands there are compared, and a match leaves only
+// the earlier rules wanted. A signature holds no zero byte, so a bounded
+// compare decides exactly what a probe that stops at a zero byte would.
+std::optional<Detection> firstHeadMatch(std::string_view head) {
+    std::optional<Detection> best;
+    ProbeSet wanted = kAllProbes;
+    for (std::size_t start = 0; start < head.size() && (wanted & kProbesFromStart[start]) != 0; ++start) {
+        ProbeSet candidates =
+            wanted & kProbesAtStart[start] & kProbesByFirstByte[static_cast<unsigned char>(head[start])];
+        for (; candidates != 0; candidates &= candidates - 1) {
+            const HeadProbe& probe = kHeadProbes[static_cast<std::size_t>(std::countr_zero(candidates))];
+            const std::string_view signature = probe.signature;
+            if (head.size() - start < signature.size() ||
+                std::memcmp(head.data() + start, signature.data(), signature.size()) != 0)
+                continue;
+            best = matched(kSignatureChain[probe.rule], signature, start + 1);
+            wanted &= kProbesOfEarlierRules[probe.rule];
+            break;
+        }
+    }
+    return best;
+}
+
+// True when the head's match is a rule before the first whole-content one,
+// which no scan can overrule.
+bool decidedByHeadAlone(const std::optional<Detection>& headMatch) {
+    return headMatch && static_cast<std::size_t>(headMatch->rule) <= kFirstScanRule;
+}
+
+// Runs the rest of the chain once the scan's outcome is known. The rules whose
+// positions are fixed were decided on the head, which holds every byte their
+// probes can reach.
+Detection decideAfterScan(const std::optional<Detection>& headMatch, const KeywordScanner& scan) {
+    std::size_t keyword = 0;
+    for (const SignatureRule& rule : kRulesFromFirstScan) {
+        if (isScanRule(rule)) {
+            if (scan.found(keyword)) return matched(rule, rule.signatures[0], scan.position(keyword));
+            ++keyword;
+        } else if (headMatch && headMatch->rule == ruleNumber(rule)) {
+            return *headMatch;
+        }
+    }
+    return noRuleMatched();
+}
 
 bool matchesAt(std::string_view content, std::int64_t position, std::string_view signature) {
     const std::int64_t length = static_cast<std::int64_t>(content.size());

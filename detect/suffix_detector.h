@@ -98,6 +98,17 @@ Detection detectFromSource(ByteSource& source, std::span<char> workBuffer, ScanK
 // The same for content already in memory.
 Detection detectFromBytes(std::string_view content, ScanKernel kernel = fastestScanKernel());
 
+// The steps of detectFromSource, for callers that run the whole-content scan
+// themselves (detect/parallel_scan.h). The first rule with fixed positions
+// that `head` satisfies, if any; `head` is the content's first kHeadBytes
+// bytes, or all of it when it is shorter.
+std::optional<Detection> firstHeadMatch(std::string_view head);
+// True when that match is a rule before every whole-content rule, so no scan
+// can overrule it.
+bool decidedByHeadAlone(const std::optional<Detection>& headMatch);
+// The chain's decision once the scan of the whole content is over.
+Detection decideAfterScan(const std::optional<Detection>& headMatch, const KeywordScanner& scan);
+
 // Reads the file named by `path` (an ANSI path) and returns its result text.
 // An empty path, a file that can't be opened or read, a folder, a device or a
 // pipe gives the unknown text. Every result text is a whole literal, so the
