@@ -1,6 +1,7 @@
 #include "detect/keyword_scanner.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 // The vector kernels use GCC/Clang vector types and target attributes; other
@@ -20,7 +21,7 @@ namespace {
 // also reads the byte after it, for the second-byte compare.
 struct Candidates {
     std::size_t block;
-    unsigned mask;
+    std::uint64_t mask;
 };
 
 // The first two bytes of each keyword, as plain arrays: the kernel below is
@@ -53,33 +54,55 @@ struct Vector32 {
     typedef char Bytes __attribute__((vector_size(32)));
 };
 
+// Sets `any`, a `Bytes`-wide run from `at`, to all ones in each lane where a
+// keyword's first two bytes begin. (Vectors travel by reference: a wide one
+// returned by value would change the calling convention.)
+template <class Bytes>
+[[gnu::always_inline]] inline void candidatesAt(const char* at, Bytes& any) {
+    Bytes here;
+    Bytes next;
+    __builtin_memcpy(&here, at, sizeof here);
+    __builtin_memcpy(&next, at + 1, sizeof next);
+    any = Bytes{};
+    for (std::size_t k = 0; k < kScanKeywords.size(); ++k)
+        any |= (here == kKeywordPairs.first[k]) & (next == kKeywordPairs.second[k]);
+}
+
+// True when any lane of `bytes` is set: folded to 16 bytes and tested as two
+// words.
+template <class Bytes>
+[[gnu::always_inline]] inline bool anySet(const Bytes& bytes) {
+    using Half = Vector16::Bytes;
+    Half folded;
+    __builtin_memcpy(&folded, &bytes, sizeof folded);
+    for (std::size_t half = sizeof folded; half < sizeof bytes; half += sizeof folded) {
+        Half more;
+        __builtin_memcpy(&more, reinterpret_cast<const char*>(&bytes) + half, sizeof more);
+        folded |= more;
+    }
+    std::uint64_t words[2];
+    __builtin_memcpy(words, &folded, sizeof words);
+    return (words[0] | words[1]) != 0;
+}
+
+// A block is two vectors: one test of both halves the cost of the test per
+// byte. The mask is only built for the rare block that holds a candidate.
 template <class Vector>
 [[gnu::always_inline]] inline Candidates nextCandidates(const char* data, std::size_t size, std::size_t block) {
     using Bytes = typename Vector::Bytes;
-    using Half = Vector16::Bytes;
     constexpr std::size_t kWidth = sizeof(Bytes);
-    for (; block + kWidth + 1 <= size; block += kWidth) {
-        Bytes here;
-        Bytes next;
-        __builtin_memcpy(&here, data + block, kWidth);
-        __builtin_memcpy(&next, data + block + 1, kWidth);
-        Bytes any = {};
-        for (std::size_t k = 0; k < kScanKeywords.size(); ++k)
-            any |= (here == kKeywordPairs.first[k]) & (next == kKeywordPairs.second[k]);
-        // Folded to 16 bytes and tested as two words; the mask is only built
-        // for the rare block that holds a candidate.
-        Half folded;
-        __builtin_memcpy(&folded, &any, sizeof folded);
-        for (std::size_t half = sizeof folded; half < kWidth; half += sizeof folded) {
-            Half more;
-            __builtin_memcpy(&more, reinterpret_cast<const char*>(&any) + half, sizeof more);
-            folded |= more;
+    for (; block + 2 * kWidth + 1 <= size; block += 2 * kWidth) {
+        Bytes low;
+        Bytes high;
+        candidatesAt(data + block, low);
+        candidatesAt(data + block + kWidth, high);
+        const Bytes either = low | high;
+        if (!anySet(either)) continue;
+        std::uint64_t mask = 0;
+        for (std::size_t lane = 0; lane < kWidth; ++lane) {
+            mask |= std::uint64_t{low[lane] != 0} << lane;
+            mask |= std::uint64_t{high[lane] != 0} << (kWidth + lane);
         }
-        std::uint64_t words[2];
-        __builtin_memcpy(words, &folded, sizeof words);
-        if ((words[0] | words[1]) == 0) continue;
-        unsigned mask = 0;
-        for (std::size_t lane = 0; lane < kWidth; ++lane) mask |= (any[lane] != 0 ? 1U : 0U) << lane;
         return {block, mask};
     }
     return {block, 0};
@@ -95,13 +118,13 @@ template <class Vector>
 
 struct CandidateKernel {
     Candidates (*next)(std::string_view window, std::size_t block);
-    std::size_t width;
+    std::size_t blockBytes;
 };
 
 CandidateKernel candidateKernel(ScanKernel kernel) {
     switch (kernel) {
-    case ScanKernel::sse2: return {nextCandidates16, 16};
-    case ScanKernel::avx2: return {nextCandidates32, 32};
+    case ScanKernel::sse2: return {nextCandidates16, 32};
+    case ScanKernel::avx2: return {nextCandidates32, 64};
     case ScanKernel::scalar: break;
     }
     return {nullptr, 0};
@@ -156,11 +179,11 @@ std::size_t KeywordScanner::scanVectorBlocks(std::string_view window) {
     for (;;) {
         const Candidates candidates = kernel.next(window, block);
         if (candidates.mask == 0) return candidates.block;
-        for (unsigned mask = candidates.mask; mask != 0; mask &= mask - 1) {
-            const std::size_t offset = static_cast<std::size_t>(__builtin_ctz(mask));
+        for (std::uint64_t mask = candidates.mask; mask != 0; mask &= mask - 1) {
+            const std::size_t offset = static_cast<std::size_t>(std::countr_zero(mask));
             if (confirmAt(window, candidates.block + offset)) return window.size();
         }
-        block = candidates.block + kernel.width;
+        block = candidates.block + kernel.blockBytes;
     }
 #else
     (void)window;
