@@ -48,11 +48,12 @@ struct KernelList {
 // The vector widths, as the compiler's own vector types: written with them,
 // one kernel compiles to SSE2 or AVX2 code inside a function of that target.
 struct Vector16 {
-    typedef char Bytes __attribute__((vector_size(16)));
+    using Bytes = char __attribute__((vector_size(16)));
 };
 struct Vector32 {
-    typedef char Bytes __attribute__((vector_size(32)));
+    using Bytes = char __attribute__((vector_size(32)));
 };
+static_assert(sizeof(Vector16::Bytes) == 16 && sizeof(Vector32::Bytes) == 32, "vector types, not plain chars");
 
 // Sets `any`, a `Bytes`-wide run from `at`, to all ones in each lane where a
 // keyword's first two bytes begin. (Vectors travel by reference: a wide one
