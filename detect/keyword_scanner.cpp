@@ -162,7 +162,8 @@ ScanKernel fastestScanKernel() { return availableScanKernels().back(); }
 bool KeywordScanner::confirmAt(std::string_view window, std::size_t position) {
     for (std::size_t k = 0; k < kScanKeywords.size(); ++k) {
         const std::string_view keyword = kScanKeywords[k];
-        if (!found_[k] && window.size() - position >= keyword.size() &&
+        // The first byte first: the scalar tail asks at every position.
+        if (!found_[k] && window[position] == keyword[0] && window.size() - position >= keyword.size() &&
             std::memcmp(window.data() + position, keyword.data(), keyword.size()) == 0) {
             found_[k] = true;
             positions_[k] = windowOffset_ + position + 1;
