@@ -192,7 +192,7 @@ TEST_F(FileDropTargetTest, TheRightBoxIsTouchedOnlyByTheResult) {
 
 // --- The target on its own ------------------------------------------------------
 
-void ignoreDrop(const Boxes&, const char*) {}
+void ignoreDrop(const Boxes&, const char*, WideText) {}
 
 class StandaloneTargetTest : public ::testing::Test {
 protected:
