@@ -102,15 +102,18 @@ struct DroppedName {
 };
 
 const DroppedName kDroppedNames[] = {
-    {"hangul", L"\xC0AC\xC9C4.dat", L"", false},                              // 사진.dat
-    {"emoji", L"\xD83D\xDE00.dat", L"", false},                               // 😀.dat
-    {"diaeresis", L"na\x00EFve.dat", L"naive.dat", false},                    // naïve.dat
-    {"sharp_s_dash_umlaut", L"Stra\x00DF" L"e\x2013\x00E4.dat", L"", false},  // Straße–ä.dat
-    {"look_alike_beside_twin", L"p\x00E2te.dat", L"pate.dat", false},         // pâte.dat
+    {"hangul", L"\xC0AC\xC9C4.dat", L"", false},            // 사진.dat
+    {"emoji", L"\xD83D\xDE00.dat", L"", false},             // 😀.dat
+    {"diaeresis", L"na\x00EFve.dat", L"naive.dat", false},  // naïve.dat
+    {"sharp_s_dash_umlaut",
+     L"Stra\x00DF"
+     L"e\x2013\x00E4.dat",
+     L"", false},                                                      // Straße–ä.dat
+    {"look_alike_beside_twin", L"p\x00E2te.dat", L"pate.dat", false},  // pâte.dat
     {"trailing_space_beside_twin", L"a.dat ", L"a.dat", false},
     {"trailing_dot_beside_twin", L"a.dat.", L"a.dat", false},
     {"path_of_300_characters", std::wstring(150, L'f') + L"\\" + std::wstring(140, L'n') + L".dat", L"", true},
-    {"gbk", L"\x56FE\x7247.dat", L"", true},                 // 图片.dat
+    {"gbk", L"\x56FE\x7247.dat", L"", true},                // 图片.dat
     {"gbk_trail_byte_5c", L"\x904B\x8AA0.dat", L"", true},  // 運誠.dat: trail bytes 0x5C
 };
 
@@ -158,7 +161,8 @@ TEST_F(DroppedFileNames, TheDroppedFileIsTheOneExaminedAndRenamed) {
     for (const ListForm form : {ListForm::wide, ListForm::ansi}) {
         for (const DroppedName& row : kDroppedNames) {
             if (form == ListForm::ansi && !row.ansiToo) continue;
-            const std::string name = std::string(row.name) + (form == ListForm::wide ? " (UTF-16 list)" : " (ANSI list)");
+            const std::string name =
+                std::string(row.name) + (form == ListForm::wide ? " (UTF-16 list)" : " (ANSI list)");
             const WideScratchFolder folder(L"realsuffix_names_");
             const std::wstring path = makeFiles(folder, row);
             const WideListing before = listWide(folder.path());
