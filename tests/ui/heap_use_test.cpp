@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/heap.h"
+#include "platform/heap_text.h"
+#include "platform/wide_text.h"
 #include "stand_in_window.h"
 #include "tests/ui/child_process.h"
 #include "tests/platform/recorded_heap_requests.h"
@@ -48,6 +50,24 @@ TEST(HeapUse, CommandsCopyTheBoxesThroughTheProcessHeap) {
         row.command(stand.boxes());
         EXPECT_EQ(heap.requests(), row.requests) << row.name;
     }
+}
+
+// While the left box shows what a drop of one file wrote, the rename takes
+// that file's exact name: the suffix in UTF-16, the new name, and both names
+// in their literal form come from the process heap too.
+TEST(HeapUse, TheRenameOfADroppedFileTakesItsTextsFromTheProcessHeap) {
+    StandInWindow stand;
+    stand.setTexts("C:\\no-such-dir\\clip.dat", ".mp4");
+    DroppedFile dropped;
+    dropped.remember(joinWideTexts({L"C:\\no-such-dir\\clip.dat"}), copyText("C:\\no-such-dir\\clip.dat"));
+    Boxes boxes = stand.boxes();
+    boxes.dropped = &dropped;
+    const testing::RecordedHeapRequests heap;
+    appendSuffixToName(boxes);
+    const std::size_t unit = sizeof(wchar_t);
+    // left, right, the suffix in UTF-16, the new name, the old and the new name with \\?\ in front
+    const std::vector<std::size_t> requests{24, 5, 5 * unit, 28 * unit, 28 * unit, 32 * unit};
+    EXPECT_EQ(heap.requests(), requests);
 }
 
 // --- Running out of memory, in a child process ------------------------------
