@@ -88,6 +88,19 @@ void runOutOfMemoryAfter(int allocations, void (*command)(const Boxes&)) {
 
 TEST(OutOfMemoryChild, DISABLED_CopyLeftBox) { runOutOfMemoryAfter(0, leftBoxToClipboard); }
 TEST(OutOfMemoryChild, DISABLED_JoinNewName) { runOutOfMemoryAfter(2, appendSuffixToName); }
+TEST(OutOfMemoryChild, DISABLED_JoinExactNewName) {
+    StandInWindow stand;
+    stand.setTexts("clip.dat", ".mp4");
+    DroppedFile dropped;
+    dropped.remember(joinWideTexts({L"clip.dat"}), copyText("clip.dat"));
+    Boxes boxes = stand.boxes();
+    boxes.dropped = &dropped;
+    allocationsLeft = 3;  // the two boxes and the suffix in UTF-16
+    heapAllocator = setHeapAllocatorForTesting(runningOutAllocator);
+    appendSuffixToName(boxes);
+    setHeapAllocatorForTesting(heapAllocator);
+    FAIL() << "the command returned although the heap was exhausted";
+}
 
 // This test program again, running only `test`.
 ChildProcess startChild(const std::string& test) {
@@ -134,6 +147,8 @@ TEST(OutOfMemory, FatalBoxNamesTheSizeThenTheProcessEndsWithMinusOne) {
     const Row rows[] = {
         {"OutOfMemoryChild.DISABLED_CopyLeftBox", 9},   // the copy of "clip.dat"
         {"OutOfMemoryChild.DISABLED_JoinNewName", 13},  // "clip.dat" and ".mp4" joined
+        // L"clip.dat" and L".mp4" joined, in bytes
+        {"OutOfMemoryChild.DISABLED_JoinExactNewName", 13 * sizeof(wchar_t)},
     };
     for (const Row& row : rows) {
         const ChildProcess child = startChild(row.childTest);
