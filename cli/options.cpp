@@ -190,6 +190,10 @@ private:
     void checkCombination() {
         const Options& options = line_.options;
         if (options.dryRun && !options.rename) return fail("-n needs --rename");
+        // Standard input is read once, to its end: it can't be two things.
+        const auto dashes = std::count(options.paths.begin(), options.paths.end(), "-");
+        if (dashes + (options.filesFrom == "-") + (options.files0From == "-") > 1)
+            return fail("standard input can be read only once");
         // Help, version and the rules need no path.
         if (line_.action != Action::examine) return;
         if (options.paths.empty() && !options.filesFrom && !options.files0From) fail("no path given");

@@ -151,6 +151,9 @@ TEST(ParseCommandLine, ErrorsSayWhy) {
         {{"--why=yes", "a"}, "--why takes no value"},
         {{"--max-depth", "x", "a"}, "--max-depth needs a whole number"},
         {{"-r"}, "no path given"},
+        {{"-", "--files-from=-"}, "standard input can be read only once"},
+        {{"--files0-from", "-", "--files-from", "-"}, "standard input can be read only once"},
+        {{"-", "-"}, "standard input can be read only once"},
     };
     for (const auto& c : cases) {
         const CommandLine line = parseCommandLine(c.args, 8);
