@@ -3,9 +3,13 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <optional>
 
 #include "cli/output.h"
 #include "texts/gbk_texts.h"
+#ifdef _WIN32
+#include "platform/ansi_text.h"
+#endif
 
 namespace realsuffix::cli {
 namespace {
@@ -66,14 +70,25 @@ void appendJsonString(std::string& out, std::string_view text) {
     out += '"';
 }
 
-// "key":"text" when the bytes are UTF-8, else "key_base64":"bytes in base64",
-// so a reader never gets a name with bytes replaced.
+// A name as UTF-8 text, when it is text: on Windows names are the ANSI code
+// page's bytes, elsewhere they are taken as UTF-8 when they are valid UTF-8.
+std::optional<std::string> nameAsUtf8(std::string_view bytes) {
+#ifdef _WIN32
+    return ansiToUtf8(bytes);
+#else
+    if (!isValidUtf8(bytes)) return std::nullopt;
+    return std::string(bytes);
+#endif
+}
+
+// "key":"text" when the name is text, else "key_base64":"its bytes in
+// base64", so a reader never gets a name with bytes replaced.
 void appendNameField(std::string& out, std::string_view key, std::string_view bytes) {
     out += '"';
     out += key;
-    if (isValidUtf8(bytes)) {
+    if (const std::optional<std::string> text = nameAsUtf8(bytes)) {
         out += "\":";
-        appendJsonString(out, bytes);
+        appendJsonString(out, *text);
     } else {
         out += "_base64\":\"";
         out += base64(bytes);

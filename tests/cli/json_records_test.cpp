@@ -90,11 +90,22 @@ TEST(JsonRecords, FileObjects) {
         {"escapes", "a\"b\\c\nd\te\x01\x7f", decided(".zip", 18, "PK", 1),
          R"({"path":"a\"b\\c\nd\te\u0001\u007f","result":".zip","rule":18,"signature":"PK","position":1})"
          "\n"},
+#ifdef _WIN32
+        // Names are the ANSI code page's bytes (GBK under test): given in UTF-8.
+        {"chinese name converted", "\xCA\xD3\xC6\xB5", decided(".mp4", 2, "mp4", 5),
+         "{\"path\":\"\xE8\xA7\x86\xE9\xA2\x91\",\"result\":\".mp4\",\"rule\":2,\"signature\":\"mp4\",\"position\":5}"
+         "\n"},
+#else
         {"chinese name as text", "\xE8\xA7\x86\xE9\xA2\x91", decided(".mp4", 2, "mp4", 5),
          "{\"path\":\"\xE8\xA7\x86\xE9\xA2\x91\",\"result\":\".mp4\",\"rule\":2,\"signature\":\"mp4\",\"position\":5}"
          "\n"},
-        {"name that isn't UTF-8 as its bytes", "\xCA\xD3\xC6\xB5", decided(".mp4", 2, "mp4", 5),
+        {"GBK name isn't UTF-8", "\xCA\xD3\xC6\xB5", decided(".mp4", 2, "mp4", 5),
          R"({"path_base64":"ytPGtQ==","result":".mp4","rule":2,"signature":"mp4","position":5})"
+         "\n"},
+#endif
+        // A lead byte with nothing after it is text in no encoding.
+        {"name that isn't text as its bytes", "\x81", decided(".mp4", 2, "mp4", 5),
+         R"({"path_base64":"gQ==","result":".mp4","rule":2,"signature":"mp4","position":5})"
          "\n"},
     };
     for (const auto& c : cases) {
@@ -118,11 +129,11 @@ TEST(JsonRecords, RenameObjects) {
          {false, "a file or folder of the new name exists"},
          "{\"from\":\"a\",\"to\":\"a.pdf\",\"done\":false,\"reason\":\"a file or folder of the new name exists\"}\n"},
         {"foreseen by -n", "a", "a.pdf", {false, {}}, "{\"from\":\"a\",\"to\":\"a.pdf\",\"done\":false}\n"},
-        {"names that aren't UTF-8",
-         "\xFF",
-         "\xFF.pdf",
+        {"names that aren't text",
+         "\x81",
+         "\x81.pdf",
          {true, {}},
-         R"({"from_base64":"/w==","to_base64":"/y5wZGY=","done":true})"
+         R"({"from_base64":"gQ==","to_base64":"gS5wZGY=","done":true})"
          "\n"},
     };
     for (const auto& c : cases) {
