@@ -14,6 +14,13 @@ private:
     ReadOnlyFile& file_;
 };
 
+// The detection of `file`, or the reason it could not be opened.
+FileDetection detectOpened(ReadOnlyFile file, ScanBuffer& scanBuffer) {
+    if (!file.isOpen()) return {file.failure(), {texts::kUnknown, 0, {}, 0, false}};
+    FileSource source(file);
+    return {OpenFailure::none, detectFromSource(source, scanBuffer)};
+}
+
 }  // namespace
 
 std::span<char> HeapScanBuffer::get() {
@@ -23,10 +30,7 @@ std::span<char> HeapScanBuffer::get() {
 }
 
 FileDetection detectFile(const char* path, ScanBuffer& scanBuffer) {
-    ReadOnlyFile file = ReadOnlyFile::open(path);
-    if (!file.isOpen()) return {file.failure(), {texts::kUnknown, 0, {}, 0, false}};
-    FileSource source(file);
-    return {OpenFailure::none, detectFromSource(source, scanBuffer)};
+    return detectOpened(ReadOnlyFile::open(path), scanBuffer);
 }
 
 std::string_view detectRealSuffix(const char* path) {
@@ -34,5 +38,16 @@ std::string_view detectRealSuffix(const char* path) {
     HeapScanBuffer scanBuffer;
     return detectFile(path, scanBuffer).detection.result;
 }
+
+#ifdef _WIN32
+FileDetection detectFile(const wchar_t* name, ScanBuffer& scanBuffer) {
+    return detectOpened(ReadOnlyFile::open(name), scanBuffer);
+}
+
+std::string_view detectRealSuffix(const wchar_t* name) {
+    HeapScanBuffer scanBuffer;
+    return detectFile(name, scanBuffer).detection.result;
+}
+#endif
 
 }  // namespace realsuffix

@@ -32,4 +32,13 @@ struct FileDetection {
 // can't be opened gives the unknown text and the reason.
 FileDetection detectFile(const char* path, ScanBuffer& scanBuffer);
 
+#ifdef _WIN32
+// The same for the file of the exact UTF-16 `name` (see ReadOnlyFile::open).
+FileDetection detectFile(const wchar_t* name, ScanBuffer& scanBuffer);
+
+// The result text for the file of the exact UTF-16 `name`: detectRealSuffix
+// for a name that the ANSI code page may not express.
+std::string_view detectRealSuffix(const wchar_t* name);
+#endif
+
 }  // namespace realsuffix

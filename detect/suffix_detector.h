@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "detect/keyword_scanner.h"
+
 namespace realsuffix {
 
 // True when `content` holds `signature` exactly, beginning at the 1-based
@@ -45,6 +47,16 @@ struct Detection {
 
 // The smallest scan buffer detectFromSource accepts.
 inline constexpr std::size_t kMinWorkBufferBytes = 4096;
+// The first block of a content is read onto the stack: most files are
+// decided by their first bytes, and a small file ends inside it.
+inline constexpr std::size_t kFirstBlockBytes = 4096;
+// Room kept in front of each read into the scan buffer for the bytes carried
+// over from the last window, so that the read destination itself stays
+// aligned: the reads after the first block fill a buffer of N bytes with
+// N - kCarryRoomBytes at a time.
+inline constexpr std::size_t kCarryRoomBytes = 64;
+static_assert(KeywordScanner::kCarryBytes <= kCarryRoomBytes);
+static_assert(kMinWorkBufferBytes > kCarryRoomBytes);
 // The scan buffer the program uses: large reads are what make a scan as fast
 // as the disk.
 inline constexpr std::size_t kWorkBufferBytes = (std::size_t{1} << 20) + 64;
@@ -77,12 +89,25 @@ private:
 // look only at it; the whole-content rules stream the rest through
 // `scanBuffer` in one pass. A read error counts as unreadable content, like
 // an empty file. Never fails and never allocates.
-Detection detectFromSource(ByteSource& source, ScanBuffer& scanBuffer);
+// `kernel` (one of availableScanKernels()) chooses how the scan runs; every
+// kernel gives the same result.
+Detection detectFromSource(ByteSource& source, ScanBuffer& scanBuffer, ScanKernel kernel = fastestScanKernel());
 // The same with a buffer the caller holds (at least kMinWorkBufferBytes).
-Detection detectFromSource(ByteSource& source, std::span<char> workBuffer);
+Detection detectFromSource(ByteSource& source, std::span<char> workBuffer, ScanKernel kernel = fastestScanKernel());
 
 // The same for content already in memory.
-Detection detectFromBytes(std::string_view content);
+Detection detectFromBytes(std::string_view content, ScanKernel kernel = fastestScanKernel());
+
+// The steps of detectFromSource, for callers that run the whole-content scan
+// themselves (detect/parallel_scan.h). The first rule with fixed positions
+// that `head` satisfies, if any; `head` is the content's first kHeadBytes
+// bytes, or all of it when it is shorter.
+std::optional<Detection> firstHeadMatch(std::string_view head);
+// True when that match is a rule before every whole-content rule, so no scan
+// can overrule it.
+bool decidedByHeadAlone(const std::optional<Detection>& headMatch);
+// The chain's decision once the scan of the whole content is over.
+Detection decideAfterScan(const std::optional<Detection>& headMatch, const KeywordScanner& scan);
 
 // Reads the file named by `path` (an ANSI path) and returns its result text.
 // An empty path, a file that can't be opened or read, a folder, a device or a

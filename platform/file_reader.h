@@ -38,6 +38,12 @@ public:
     // a single read, so that no open or read can wait for a writer. On
     // failure the result is closed (see isOpen) and failure() tells why.
     static ReadOnlyFile open(const char* path);
+#ifdef _WIN32
+    // The same for the exact UTF-16 `name` that the shell or a wide listing
+    // gives. A full path is taken literally (see literalPathForm): no length
+    // limit, and a trailing space or dot stays part of the name.
+    static ReadOnlyFile open(const wchar_t* name);
+#endif
 
     bool isOpen() const { return static_cast<bool>(handle_); }
     OpenFailure failure() const { return failure_; }
@@ -49,6 +55,12 @@ public:
     std::optional<std::size_t> read(char* dest, std::size_t capacity);
 
 private:
+#ifdef _WIN32
+    // The open and the checks behind both forms of open().
+    template <class Char>
+    static ReadOnlyFile openNamed(const Char* path);
+#endif
+
     ReadOnlyFile(std::intptr_t handle, std::uint64_t size) : handle_(handle), remaining_(size) {}
     explicit ReadOnlyFile(OpenFailure failure) : failure_(failure) {}
 

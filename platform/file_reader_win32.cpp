@@ -3,18 +3,37 @@
 #include <algorithm>
 
 #include "platform/file_reader.h"
+#include "platform/wide_text.h"
 
 namespace realsuffix {
 namespace {
 
 HANDLE asHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
-bool namesFolder(const char* path) {
-    const DWORD attributes = GetFileAttributesA(path);
+DWORD attributesOf(const char* path) { return GetFileAttributesA(path); }
+DWORD attributesOf(const wchar_t* path) { return GetFileAttributesW(path); }
+
+// FILE_SHARE_READ alone: the open fails while anyone holds the file open for
+// writing, so we never look at a file half written. Without
+// FILE_FLAG_BACKUP_SEMANTICS a folder can't be opened.
+constexpr DWORD kShareMode = FILE_SHARE_READ;
+constexpr DWORD kFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN;
+
+HANDLE openForReading(const char* path) {
+    return CreateFileA(path, GENERIC_READ, kShareMode, nullptr, OPEN_EXISTING, kFlags, nullptr);
+}
+HANDLE openForReading(const wchar_t* path) {
+    return CreateFileW(path, GENERIC_READ, kShareMode, nullptr, OPEN_EXISTING, kFlags, nullptr);
+}
+
+template <class Char>
+bool namesFolder(const Char* path) {
+    const DWORD attributes = attributesOf(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-OpenFailure failureOf(DWORD error, const char* path) {
+template <class Char>
+OpenFailure failureOf(DWORD error, const Char* path) {
     switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
@@ -35,13 +54,9 @@ OpenFailure failureOf(DWORD error, const char* path) {
 
 void NativeFilePolicy::release(Handle handle) { CloseHandle(asHandle(handle)); }
 
-ReadOnlyFile ReadOnlyFile::open(const char* path) {
-    if (path == nullptr || path[0] == '\0') return ReadOnlyFile(OpenFailure::noSuchFile);
-    // FILE_SHARE_READ alone: the open fails while anyone holds the file open
-    // for writing, so we never look at a file half written. Without
-    // FILE_FLAG_BACKUP_SEMANTICS a folder can't be opened.
-    const HANDLE handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+template <class Char>
+ReadOnlyFile ReadOnlyFile::openNamed(const Char* path) {
+    const HANDLE handle = openForReading(path);
     if (handle == INVALID_HANDLE_VALUE) return ReadOnlyFile(failureOf(GetLastError(), path));
     ReadOnlyFile file(reinterpret_cast<std::intptr_t>(handle), 0);
     // CON, NUL, COM1, a pipe or a volume opens like a file, but a read of it
@@ -52,6 +67,17 @@ ReadOnlyFile ReadOnlyFile::open(const char* path) {
     if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return ReadOnlyFile(OpenFailure::isFolder);
     file.remaining_ = (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
     return file;
+}
+
+ReadOnlyFile ReadOnlyFile::open(const char* path) {
+    if (path == nullptr || path[0] == '\0') return ReadOnlyFile(OpenFailure::noSuchFile);
+    return openNamed(path);
+}
+
+ReadOnlyFile ReadOnlyFile::open(const wchar_t* name) {
+    if (name == nullptr || name[0] == L'\0') return ReadOnlyFile(OpenFailure::noSuchFile);
+    const WideText literal = literalPath(name);
+    return openNamed(literal.get());
 }
 
 std::optional<std::size_t> ReadOnlyFile::read(char* dest, std::size_t capacity) {

@@ -19,4 +19,11 @@ enum class RenameOutcome {
 // The same as renameFile for a file, telling why a rename failed.
 RenameOutcome renameWithoutReplacing(const char* oldName, const char* newName);
 
+#ifdef _WIN32
+// The same for the file or folder of the exact UTF-16 name `oldName`, which
+// gets the exact name `newName`. Full paths are taken literally (see
+// literalPathForm): no length limit, trailing spaces and dots kept.
+RenameOutcome renameWithoutReplacing(const wchar_t* oldName, const wchar_t* newName);
+#endif
+
 }  // namespace realsuffix

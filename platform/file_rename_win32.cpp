@@ -1,16 +1,13 @@
 #include <windows.h>
 
 #include "platform/file_rename.h"
+#include "platform/wide_text.h"
 
 namespace realsuffix {
+namespace {
 
-// MoveFileA, unlike MoveFileExA with MOVEFILE_REPLACE_EXISTING, refuses to
-// overwrite: a rename can never destroy another file.
-bool renameFile(const char* oldName, const char* newName) { return MoveFileA(oldName, newName) != FALSE; }
-
-RenameOutcome renameWithoutReplacing(const char* oldName, const char* newName) {
-    if (MoveFileA(oldName, newName)) return RenameOutcome::renamed;
-    switch (GetLastError()) {
+RenameOutcome outcomeOf(DWORD error) {
+    switch (error) {
     case ERROR_ALREADY_EXISTS:
     case ERROR_FILE_EXISTS: return RenameOutcome::targetExists;
     case ERROR_FILE_NOT_FOUND:
@@ -19,6 +16,26 @@ RenameOutcome renameWithoutReplacing(const char* oldName, const char* newName) {
     case ERROR_SHARING_VIOLATION: return RenameOutcome::permissionDenied;
     default: return RenameOutcome::otherError;
     }
+}
+
+}  // namespace
+
+// MoveFileA, unlike MoveFileExA with MOVEFILE_REPLACE_EXISTING, refuses to
+// overwrite: a rename can never destroy another file.
+bool renameFile(const char* oldName, const char* newName) { return MoveFileA(oldName, newName) != FALSE; }
+
+RenameOutcome renameWithoutReplacing(const char* oldName, const char* newName) {
+    if (MoveFileA(oldName, newName)) return RenameOutcome::renamed;
+    return outcomeOf(GetLastError());
+}
+
+RenameOutcome renameWithoutReplacing(const wchar_t* oldName, const wchar_t* newName) {
+    if (oldName == nullptr || newName == nullptr || oldName[0] == L'\0') return RenameOutcome::noSuchFile;
+    const WideText from = literalPath(oldName);
+    const WideText to = literalPath(newName);
+    // MoveFileW, like MoveFileA, never replaces what has the new name.
+    if (MoveFileW(from.get(), to.get())) return RenameOutcome::renamed;
+    return outcomeOf(GetLastError());
 }
 
 }  // namespace realsuffix

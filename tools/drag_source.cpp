@@ -1,7 +1,9 @@
 // A drag source for the end-to-end drop test: drags a file list from a small
 // window of its own to a point on the screen with synthesized mouse input,
 // through the system's DoDragDrop loop, and drops it there.
-//   drag_source X Y PATH...
+//   drag_source [--wide] X Y PATH...
+// The list holds ANSI names (fWide 0), or with --wide the paths' exact UTF-16
+// names (fWide 1), as the shell drops them.
 // Prints what DoDragDrop returned; exit code 0 after a drop, 1 when the drag
 // was cancelled, 2 on bad arguments or a failed set-up.
 #include <windows.h>
@@ -9,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,15 +77,45 @@ void waitForPress(HWND window) {
     }
 }
 
+// `text` in the ANSI code page, as the ANSI command line would carry it.
+std::string ansiOf(const std::wstring& text) {
+    const int length =
+        WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string ansi(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), ansi.data(), length, nullptr, nullptr);
+    return ansi;
+}
+
+// The arguments in their exact form, from the wide command line.
+std::vector<std::wstring> wideArguments() {
+    int count = 0;
+    LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (arguments == nullptr) return {};
+    std::vector<std::wstring> result(arguments + 1, arguments + count);
+    LocalFree(arguments);
+    return result;
+}
+
+FileListDataObject fileList(const std::vector<std::wstring>& paths, bool wide) {
+    if (wide) return FileListDataObject(paths);
+    std::vector<std::string> names;
+    for (const std::wstring& path : paths) names.push_back(ansiOf(path));
+    return FileListDataObject(names);
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: drag_source X Y PATH...\n");
+int main() {
+    std::vector<std::wstring> args = wideArguments();
+    const bool wide = !args.empty() && args[0] == L"--wide";
+    if (wide) args.erase(args.begin());
+    if (args.size() < 3) {
+        std::fprintf(stderr, "usage: drag_source [--wide] X Y PATH...\n");
         return 2;
     }
-    const POINT to{std::atoi(argv[1]), std::atoi(argv[2])};
-    std::vector<std::string> names(argv + 3, argv + argc);
+    const POINT to{static_cast<int>(std::wcstol(args[0].c_str(), nullptr, 10)),
+                   static_cast<int>(std::wcstol(args[1].c_str(), nullptr, 10))};
+    const std::vector<std::wstring> paths(args.begin() + 2, args.end());
     if (FAILED(OleInitialize(nullptr))) return 2;
 
     // The drag begins on a window of this program, away from the target.
@@ -95,7 +128,7 @@ int main(int argc, char** argv) {
     sendMouse(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
     waitForPress(window);
 
-    FileListDataObject data(std::move(names));
+    FileListDataObject data = fileList(paths, wide);
     data.countReleases = false;  // the receiver is another process: it frees the block
     ButtonDropSource source;
     std::thread mover(moveAndRelease, from, to);

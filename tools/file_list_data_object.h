@@ -1,6 +1,8 @@
 // A data object such as the shell hands to a drop target: a file list
-// (CF_HDROP: a DROPFILES header, the ANSI names each ended by a NUL, and a
-// second NUL), or only a text. For the drop tests and the drag source helper.
+// (CF_HDROP: a DROPFILES header, the names each ended by a NUL, and a second
+// NUL), its names in ANSI (fWide 0, as older programs drop them) or in UTF-16
+// (fWide 1, as the shell does), or only a text. For the drop tests and the
+// drag source helper.
 #pragma once
 
 #include <windows.h>
@@ -16,11 +18,23 @@ namespace realsuffix::testing {
 
 class FileListDataObject final : public IDataObject {
 public:
-    // Offers `names` as a file list.
-    explicit FileListDataObject(std::vector<std::string> names) : names_(std::move(names)) {}
+    // Offers the ANSI `names` as a file list of ANSI names.
+    explicit FileListDataObject(const std::vector<std::string>& names) : wide_(false) {
+        for (const std::string& name : names) names_ += name + '\0';
+        if (names.empty()) names_ += '\0';
+        names_ += '\0';
+    }
+    // Offers the UTF-16 `names` as a file list of UTF-16 names.
+    explicit FileListDataObject(const std::vector<std::wstring>& names) : wide_(true) {
+        std::wstring list;
+        for (const std::wstring& name : names) list += name + L'\0';
+        if (names.empty()) list += L'\0';
+        list += L'\0';
+        names_.assign(reinterpret_cast<const char*>(list.data()), list.size() * sizeof(wchar_t));
+    }
     // Offers only `text`, as a text editor's drag does.
     static FileListDataObject textOnly(std::string text) {
-        FileListDataObject data({});
+        FileListDataObject data(std::vector<std::string>{});
         data.offersFiles_ = false;
         data.text_ = std::move(text);
         return data;
@@ -112,16 +126,12 @@ private:
     };
 
     HGLOBAL fileListBlock() const {
-        std::string names;
-        for (const std::string& name : names_) names += name + '\0';
-        names += '\0';
-        if (names_.empty()) names += '\0';
-        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + names.size());
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + names_.size());
         if (block == nullptr) return nullptr;
         auto* header = static_cast<DROPFILES*>(GlobalLock(block));
         header->pFiles = sizeof(DROPFILES);
-        header->fWide = FALSE;
-        std::memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), names.data(), names.size());
+        header->fWide = wide_ ? TRUE : FALSE;
+        std::memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), names_.data(), names_.size());
         GlobalUnlock(block);
         return block;
     }
@@ -134,7 +144,8 @@ private:
         return block;
     }
 
-    std::vector<std::string> names_;
+    std::string names_;  // the list's bytes after the header, its two final NULs included
+    bool wide_;
     bool offersFiles_ = true;
     std::string text_;
     ULONG references_ = 1;

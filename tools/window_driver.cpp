@@ -2,7 +2,8 @@
 // `./dev run` and the test of the release zip:
 //   window_driver [--desktop NAME] drop PATH...
 //       drops each file in turn on the left box through the system's drag
-//       loop (drag_source.exe beside this program holds the mouse) and prints
+//       loop (drag_source.exe beside this program holds the mouse), its exact
+//       name in a list of UTF-16 names as the shell drops them, and prints
 //       both boxes as the window then shows them, in UTF-8
 //   window_driver [--desktop NAME] close
 //       closes the window with Esc and waits for its program to end
@@ -12,6 +13,7 @@
 // Exit code: the program's own after close; 0 after the drops; 2 when no
 // window appeared, a drag failed or the arguments are wrong.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -113,11 +115,20 @@ std::string boxText(HWND box) {
 
 // --- Other programs ----------------------------------------------------------
 
-std::string besideThisProgram(const char* name) {
-    char path[MAX_PATH] = "";
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    const std::string program(path);
-    return program.substr(0, program.rfind('\\') + 1) + name;
+std::wstring besideThisProgram(const wchar_t* name) {
+    wchar_t path[MAX_PATH] = L"";
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    const std::wstring program(path);
+    return program.substr(0, program.rfind(L'\\') + 1) + name;
+}
+
+// `text` in the ANSI code page, for messages.
+std::string ansiOf(const std::wstring& text) {
+    const int length =
+        WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string ansi(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), ansi.data(), length, nullptr, nullptr);
+    return ansi;
 }
 
 class Process {
@@ -147,12 +158,12 @@ private:
     HANDLE handle_ = nullptr;
 };
 
-std::string desktopName;  // empty: the default desktop
+std::wstring desktopName;  // empty: the default desktop
 
 // Starts `commandLine` on this program's desktop; a `quiet` one writes its
 // output nowhere.
-Process start(std::string commandLine, bool quiet = false) {
-    STARTUPINFOA startup{};
+Process start(std::wstring commandLine, bool quiet = false) {
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     if (!desktopName.empty()) startup.lpDesktop = desktopName.data();
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
@@ -166,11 +177,11 @@ Process start(std::string commandLine, bool quiet = false) {
         startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     }
     PROCESS_INFORMATION process{};
-    const bool started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, nowhere != INVALID_HANDLE_VALUE,
+    const bool started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, nowhere != INVALID_HANDLE_VALUE,
                                         0, nullptr, nullptr, &startup, &process) != FALSE;
     if (nowhere != INVALID_HANDLE_VALUE) CloseHandle(nowhere);
     if (!started) {
-        std::fprintf(stderr, "window_driver: can't start %s\n", commandLine.c_str());
+        std::fprintf(stderr, "window_driver: can't start %s\n", ansiOf(commandLine).c_str());
         return Process();
     }
     CloseHandle(process.hThread);
@@ -181,12 +192,12 @@ Process start(std::string commandLine, bool quiet = false) {
 
 // Drags `path` onto the middle of `box` with drag_source.exe; true once it
 // was dropped there.
-bool dragOnto(HWND box, const std::string& path) {
+bool dragOnto(HWND box, const std::wstring& path) {
     RECT rect;
     GetWindowRect(box, &rect);
-    const std::string commandLine = "\"" + besideThisProgram("drag_source.exe") + "\" " +
-                                    std::to_string((rect.left + rect.right) / 2) + " " +
-                                    std::to_string((rect.top + rect.bottom) / 2) + " \"" + path + "\"";
+    const std::wstring commandLine = L"\"" + besideThisProgram(L"drag_source.exe") + L"\" --wide " +
+                                     std::to_wstring((rect.left + rect.right) / 2) + L" " +
+                                     std::to_wstring((rect.top + rect.bottom) / 2) + L" \"" + path + L"\"";
     const Process source = start(commandLine, true);  // its report of DoDragDrop is for the tests
     if (!source) return false;
     const std::optional<DWORD> code = source.exitCode(60000);
@@ -194,7 +205,7 @@ bool dragOnto(HWND box, const std::string& path) {
     return code == std::optional<DWORD>(0);
 }
 
-int drop(const std::vector<std::string>& paths) {
+int drop(const std::vector<std::wstring>& paths) {
     HWND window = waitForWindow();
     if (window == nullptr) return kFailed;
     const std::vector<HWND> boxes = boxesOf(window);
@@ -202,10 +213,10 @@ int drop(const std::vector<std::string>& paths) {
         std::fprintf(stderr, "window_driver: the window has %zu boxes, not 2\n", boxes.size());
         return kFailed;
     }
-    for (const std::string& path : paths) {
+    for (const std::wstring& path : paths) {
         SetForegroundWindow(window);
         if (!dragOnto(boxes[0], path)) {
-            std::fprintf(stderr, "window_driver: the drag of %s was not dropped\n", path.c_str());
+            std::fprintf(stderr, "window_driver: the drag of %s was not dropped\n", ansiOf(path).c_str());
             return kFailed;
         }
         print("left box:  " + boxText(boxes[0]) + "\n");
@@ -239,8 +250,8 @@ int closeRunningWindow() {
     return window == nullptr ? kFailed : closeWindow(window);
 }
 
-int openAndClose(const std::string& program) {
-    const Process started = start("\"" + program + "\"");
+int openAndClose(const std::wstring& program) {
+    const Process started = start(L"\"" + program + L"\"");
     if (!started) return kFailed;
     HWND window = waitForWindow(started.id());
     if (window == nullptr) {
@@ -253,14 +264,14 @@ int openAndClose(const std::string& program) {
 
 // Makes this thread work on the named desktop, waiting up to 30 seconds for
 // it to be made; a program it starts goes there too.
-bool enterDesktop(const std::string& name) {
+bool enterDesktop(const std::wstring& name) {
     HDESK desktop = nullptr;
     for (int tries = 0; tries < 300 && desktop == nullptr; ++tries) {
-        desktop = OpenDesktopA(name.c_str(), 0, FALSE, GENERIC_ALL);
+        desktop = OpenDesktopW(name.c_str(), 0, FALSE, GENERIC_ALL);
         if (desktop == nullptr) Sleep(100);
     }
     if (desktop == nullptr || !SetThreadDesktop(desktop)) {
-        std::fprintf(stderr, "window_driver: can't use the desktop %s\n", name.c_str());
+        std::fprintf(stderr, "window_driver: can't use the desktop %s\n", ansiOf(name).c_str());
         return false;
     }
     desktopName = name;
@@ -275,16 +286,27 @@ int usage() {
     return kFailed;
 }
 
+// The arguments in their exact form, from the wide command line: a name the
+// ANSI code page can't express reaches the drag source unchanged.
+std::vector<std::wstring> wideArguments() {
+    int count = 0;
+    LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (arguments == nullptr) return {};
+    std::vector<std::wstring> result(arguments + 1, arguments + count);
+    LocalFree(arguments);
+    return result;
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() >= 2 && args[0] == "--desktop") {
+int main() {
+    std::vector<std::wstring> args = wideArguments();
+    if (args.size() >= 2 && args[0] == L"--desktop") {
         if (!enterDesktop(args[1])) return kFailed;
         args.erase(args.begin(), args.begin() + 2);
     }
-    if (args.size() >= 2 && args[0] == "drop") return drop({args.begin() + 1, args.end()});
-    if (args.size() == 1 && args[0] == "close") return closeRunningWindow();
-    if (args.size() == 2 && args[0] == "open-and-close") return openAndClose(args[1]);
+    if (args.size() >= 2 && args[0] == L"drop") return drop({args.begin() + 1, args.end()});
+    if (args.size() == 1 && args[0] == L"close") return closeRunningWindow();
+    if (args.size() == 2 && args[0] == L"open-and-close") return openAndClose(args[1]);
     return usage();
 }

@@ -5,6 +5,7 @@
 #include "platform/file_rename.h"
 #include "platform/heap_text.h"
 #include "platform/message_box.h"
+#include "platform/wide_text.h"
 #include "texts/gbk_texts.h"
 
 namespace realsuffix {
@@ -13,6 +14,19 @@ namespace {
 void boxToClipboard(HWND box) {
     const HeapText text = readBoxText(box);
     setClipboardText(text.get());  // a clipboard held by another program is not reported
+}
+
+// The exact name of the dropped file that the left box's `name` stands for,
+// or null when the box names no dropped file.
+const wchar_t* droppedFileNamed(const Boxes& boxes, const HeapText& name) {
+    return boxes.dropped != nullptr ? boxes.dropped->exactNameFor(textOf(name)) : nullptr;
+}
+
+// The dropped file, by its exact name, gets that name followed by `suffix`.
+void renameDroppedFile(const wchar_t* exactName, const HeapText& suffix) {
+    const WideText wideSuffix = wideFromAnsi(textOf(suffix));
+    const WideText newName = joinWideTexts({exactName, wideTextOf(wideSuffix)});
+    renameWithoutReplacing(exactName, newName.get());  // a failed rename is not reported
 }
 
 }  // namespace
@@ -36,11 +50,17 @@ void rightBoxToClipboard(const Boxes& boxes) { boxToClipboard(boxes.right); }
 // The left box names the file, the right box holds the suffix; the new name
 // is the one followed by the other, so the present suffix stays in front.
 // Neither box changes: after a rename the left box still shows the old name.
+// While the left box holds what a drop of one file wrote, that file is the
+// one renamed, by its exact name: the box's ANSI text may stand for another.
 void appendSuffixToName(const Boxes& boxes) {
     HeapText newName;
     {
         const HeapText name = readBoxText(boxes.left);
         const HeapText suffix = readBoxText(boxes.right);
+        if (const wchar_t* dropped = droppedFileNamed(boxes, name)) {
+            renameDroppedFile(dropped, suffix);
+            return;
+        }
         newName = joinTexts({textOf(name), textOf(suffix)});
     }
     const HeapText oldName = readBoxText(boxes.left);

@@ -4,12 +4,16 @@
 
 #include <windows.h>
 
+#include "ui/dropped_file.h"
+
 namespace realsuffix {
 
-// The two boxes the commands act on: the path on the left, the suffix on the right.
+// The two boxes the commands act on: the path on the left, the suffix on the
+// right; and the window's exact name of the last dropped file, if it keeps one.
 struct Boxes {
     HWND left;
     HWND right;
+    DroppedFile* dropped = nullptr;
 };
 
 void showKindList(const Boxes& boxes);

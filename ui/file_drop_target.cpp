@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include "detect/file_detection.h"
 #include "detect/suffix_detector.h"
 #include "platform/box_text.h"
 #include "ui/logic/drop_effect.h"
@@ -34,18 +35,41 @@ private:
     HDROP list_;
 };
 
-// The payload of the drop: the names that `data` offers, joined; nothing
-// when it offers no file list. The medium is released before this returns,
-// and the names are copied out first: they are valid only inside Drop.
-HeapText readDroppedNames(IDataObject* data) {
+// The exact name of a list's one file, read with DragQueryFileW: the shell's
+// own UTF-16 name, which DragQueryFileA may have had to alter. None when
+// the list holds another count of names or the name can't be read.
+WideText exactNameOfOnlyFile(HDROP list) {
+    if (DragQueryFileW(list, 0xFFFFFFFF, nullptr, 0) != 1) return WideText();
+    // The length is asked for once, and the copy kept within it.
+    const UINT length = DragQueryFileW(list, 0, nullptr, 0);
+    if (length == 0 || length >= 0x7FFFFFFF / sizeof(wchar_t)) return WideText();
+    WideText name = allocateWideText(length);
+    const UINT copied = DragQueryFileW(list, 0, name.get(), length + 1);
+    if (copied == 0) return WideText();
+    name.get()[copied < length ? copied : length] = L'\0';
+    return name;
+}
+
+// What a drop hands on: the names joined, and the exact name of a lone file.
+struct DroppedPayload {
+    HeapText names;
+    WideText exactName;
+};
+
+// The payload of the drop: the names that `data` offers; nothing when it
+// offers no file list. The medium is released before this returns, and the
+// names are copied out first: they are valid only inside Drop.
+DroppedPayload readDroppedNames(IDataObject* data) {
     FORMATETC format = fileListFormat();
     STGMEDIUM raw{};
-    if (FAILED(data->GetData(&format, &raw))) return HeapText();
+    if (FAILED(data->GetData(&format, &raw))) return {};
     const StgMedium medium(raw);
     // A data object that answers with another kind of medium, or none,
     // offers nothing DragQueryFileA could read safely.
-    if (medium.get().tymed != TYMED_HGLOBAL || medium.get().hGlobal == nullptr) return HeapText();
-    return joinDroppedNames(FileListNames(static_cast<HDROP>(medium.get().hGlobal)));
+    if (medium.get().tymed != TYMED_HGLOBAL || medium.get().hGlobal == nullptr) return {};
+    const auto list = static_cast<HDROP>(medium.get().hGlobal);
+    HeapText names = joinDroppedNames(FileListNames(list));
+    return {std::move(names), exactNameOfOnlyFile(list)};
 }
 
 }  // namespace
@@ -111,15 +135,19 @@ HRESULT FileDropTarget::Drop(IDataObject* data, DWORD keyState, POINTL point, DW
     if (dragImage_) dragImage_.get()->Drop(data, &at, *effect);
     *effect = workOutDropEffect(accepted_, keyState, *effect);
     if (*effect == DROPEFFECT_NONE) return E_FAIL;
-    const HeapText payload = readDroppedNames(data);
-    if (payload) filesDropped_.handler(filesDropped_.boxes, payload.get());
+    DroppedPayload payload = readDroppedNames(data);
+    if (payload.names) filesDropped_.handler(filesDropped_.boxes, payload.names.get(), std::move(payload.exactName));
     return E_FAIL;
 }
 
-void handleFileDrop(const Boxes& boxes, const char* payload) {
+void handleFileDrop(const Boxes& boxes, const char* payload, WideText exactName) {
     writeBoxText(boxes.left, payload);
-    const HeapText path = readBoxText(boxes.left);
-    writeBoxText(boxes.right, detectRealSuffix(path.get()).data());
+    HeapText path = readBoxText(boxes.left);
+    // The file dropped, by its exact name: the left box's ANSI text may name
+    // another file, or none.
+    const std::string_view result = exactName ? detectRealSuffix(exactName.get()) : detectRealSuffix(path.get());
+    writeBoxText(boxes.right, result.data());
+    if (boxes.dropped != nullptr) boxes.dropped->remember(std::move(exactName), std::move(path));
 }
 
 }  // namespace realsuffix

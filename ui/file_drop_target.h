@@ -1,6 +1,7 @@
 // The drop target behind the left box: it accepts the shell's file lists
 // only, works out the drop effect while a drag passes over it, and on a drop
-// hands the dropped names, joined into one text, to its bound handler.
+// hands the dropped names, joined into one ANSI text, and for a drop of one
+// file its exact UTF-16 name, to its bound handler.
 #pragma once
 
 #include <windows.h>
@@ -8,13 +9,15 @@
 #include <shlobj.h>
 
 #include "platform/ole_owners.h"
+#include "platform/wide_text.h"
 #include "ui/button_commands.h"
 
 namespace realsuffix {
 
-// What a drop runs: the handler with the boxes it is bound to and the payload.
+// What a drop runs: the handler with the boxes it is bound to, the payload
+// and, for a drop of one file, that file's exact name (else none).
 struct FilesDroppedBinding {
-    void (*handler)(const Boxes& boxes, const char* payload);
+    void (*handler)(const Boxes& boxes, const char* payload, WideText exactName);
     Boxes boxes;
 };
 
@@ -66,9 +69,11 @@ private:
     DropRegistration registration_;  // last: revoked before the rest goes
 };
 
-// The program's handler of a drop: the payload into the left box, then the
-// result for the left box's text as a path into the right box. The right box
-// keeps its text until the result replaces it.
-void handleFileDrop(const Boxes& boxes, const char* payload);
+// The program's handler of a drop: the payload into the left box, then into
+// the right box the result for the file of `exactName`, or with none, for the
+// left box's text as a path. The right box keeps its text until the result
+// replaces it. The window's dropped file (boxes.dropped) then keeps
+// `exactName` with the left box's text, in place of the one before.
+void handleFileDrop(const Boxes& boxes, const char* payload, WideText exactName);
 
 }  // namespace realsuffix

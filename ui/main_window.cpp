@@ -172,6 +172,7 @@ void MainWindow::onDestroy() {
     // The drop target revokes its registration while the left box still
     // exists: children are destroyed after their parent's WM_DESTROY.
     dropTarget_.reset();
+    droppedFile_.forget();
     PostQuitMessage(0);
 }
 

@@ -35,7 +35,8 @@ public:
 
     HWND handle() const { return window_; }
     HWND control(ControlName name) const { return controls_[static_cast<std::size_t>(name)]; }
-    Boxes boxes() const { return {control(ControlName::EditBox1), control(ControlName::EditBox2)}; }
+    // The boxes, with the window's exact name of the last dropped file.
+    Boxes boxes() { return {control(ControlName::EditBox1), control(ControlName::EditBox2), &droppedFile_}; }
     // The drop object's target, while the window exists.
     FileDropTarget* dropTarget() { return dropTarget_ ? &*dropTarget_ : nullptr; }
 
@@ -65,6 +66,10 @@ private:
     HWND focusBeforeDeactivation_ = nullptr;
     UniqueIcon bigIcon_;
     UniqueIcon smallIcon_;
+    // The exact name of the file of the last one-file drop: replaced by the
+    // next drop, released with the window. Before the drop object, which
+    // writes it, so that it outlives that object.
+    DroppedFile droppedFile_;
     // The drop object: made with the controls, gone with the window.
     std::optional<FileDropTarget> dropTarget_;
 };

@@ -315,7 +315,7 @@ TEST_F(CliRunTest, HelpVersionAndUsage) {
     EXPECT_EQ(version.out, "realsuffix-cli " REALSUFFIX_VERSION "\n");
     EXPECT_EQ(version.exitCode, 0);
     for (const std::vector<std::string>& args :
-         std::vector<std::vector<std::string>>{{}, {"-x", "good"}, {"--nope"}, {"-j", "0", "good"}, {"-r"}}) {
+         std::vector<std::vector<std::string>>{{}, {"-q", "good"}, {"--nope"}, {"-j", "0", "good"}, {"-r"}}) {
         const CliRun bad = run(args);
         EXPECT_EQ(bad.exitCode, 2);
         EXPECT_EQ(bad.out, "");

@@ -92,7 +92,7 @@ if(windows)
   expect_err("realsuffix-cli: NUL: not a regular file\n")
 endif()
 
-foreach(args "" "-b" "-x;clip.dat" "-j;0;clip.dat")
+foreach(args "" "-b" "-q;clip.dat" "-j;0;clip.dat")
   expect_run(2 "" ${args})
   if(NOT last_err MATCHES "^usage: realsuffix-cli [^\n]*PATH\\.\\.\\.[^\n]*\n$")
     message(SEND_ERROR "usage line for [${args}] was [${last_err}]")

@@ -31,9 +31,48 @@ const Case kCases[] = {
      Action::examine,
      with({"a"}, [](Options& o) { o.brief = o.recursive = o.why = o.rename = o.dryRun = true; })},
     {"joined short flags",
-     {"-rbn", "a"},
+     {"-rbn", "--rename", "a"},
      Action::examine,
-     with({"a"}, [](Options& o) { o.recursive = o.brief = o.dryRun = true; })},
+     with({"a"}, [](Options& o) { o.recursive = o.brief = o.dryRun = o.rename = true; })},
+    {"walk and output flags",
+     {"-0x", "--misnamed", "--one-file-system", "a"},
+     Action::examine,
+     with({"a"},
+          [](Options& o) {
+              o.format = OutputFormat::nullSeparated;
+              o.oneFileSystem = o.misnamedOnly = true;
+          })},
+    {"the last output format wins",
+     {"-0", "--json", "a"},
+     Action::examine,
+     with({"a"}, [](Options& o) { o.format = OutputFormat::json; })},
+    {"long null",
+     {"--json", "--null", "a"},
+     Action::examine,
+     with({"a"}, [](Options& o) { o.format = OutputFormat::nullSeparated; })},
+    {"max depth apart and joined",
+     {"--max-depth", "3", "a", "--max-depth=0"},
+     Action::examine,
+     with({"a"}, [](Options& o) { o.maxDepth = 0; })},
+    {"excludes keep their order",
+     {"--exclude", "*.tmp", "--exclude=.git", "a"},
+     Action::examine,
+     with({"a"},
+          [](Options& o) {
+              o.excludes = {"*.tmp", ".git"};
+          })},
+    {"path lists need no path",
+     {"--files-from", "-", "--files0-from=list"},
+     Action::examine,
+     with({}, [](Options& o) { o.filesFrom = "-", o.files0From = "list"; })},
+    {"path lists with paths",
+     {"a", "--files-from=l"},
+     Action::examine,
+     with({"a"}, [](Options& o) { o.filesFrom = "l"; })},
+    {"a value that looks like an option",
+     {"--exclude", "-r", "a"},
+     Action::examine,
+     with({"a"}, [](Options& o) { o.excludes = {"-r"}; })},
     {"options after paths", {"a", "-r"}, Action::examine, with({"a"}, [](Options& o) { o.recursive = true; })},
     {"jobs apart", {"-j", "8", "a"}, Action::examine, with({"a"}, [](Options& o) { o.jobs = 8; })},
     {"jobs joined", {"-j3", "a"}, Action::examine, with({"a"}, [](Options& o) { o.jobs = 3; })},
@@ -49,12 +88,13 @@ const Case kCases[] = {
     {"short help with paths", {"a", "-h"}, Action::help, {}},
     {"help wins over version", {"--version", "--help"}, Action::help, {}},
     {"version", {"--version"}, Action::version, {}},
+    {"short version", {"-V"}, Action::version, {}},
     {"version wins over rules", {"--rules", "--version"}, Action::version, {}},
     {"rules need no path", {"--rules"}, Action::listRules, {}},
     {"nothing", {}, Action::usageError, {}},
     {"flags without a path", {"-r", "-b"}, Action::usageError, {}},
-    {"unknown short", {"-x", "a"}, Action::usageError, {}},
-    {"unknown among joined", {"-rx", "a"}, Action::usageError, {}},
+    {"unknown short", {"-q", "a"}, Action::usageError, {}},
+    {"unknown among joined", {"-rq", "a"}, Action::usageError, {}},
     {"unknown long", {"--recurse", "a"}, Action::usageError, {}},
     {"unknown even with help", {"--help", "--bogus"}, Action::usageError, {}},
     {"jobs without a number", {"a", "-j"}, Action::usageError, {}},
@@ -64,6 +104,11 @@ const Case kCases[] = {
     {"jobs negative", {"--jobs=-1", "a"}, Action::usageError, {}},
     {"jobs beyond reason", {"-j", "100000", "a"}, Action::usageError, {}},
     {"long option with a value it doesn't take", {"--why=yes", "a"}, Action::usageError, {}},
+    {"dry run alone", {"-n", "a"}, Action::usageError, {}},
+    {"depth not a number", {"--max-depth", "-1", "a"}, Action::usageError, {}},
+    {"depth without a value", {"a", "--max-depth"}, Action::usageError, {}},
+    {"empty exclude", {"--exclude=", "a"}, Action::usageError, {}},
+    {"empty list name", {"--files-from", "", "a"}, Action::usageError, {}},
 };
 
 TEST(ParseCommandLine, Table) {
@@ -80,8 +125,60 @@ TEST(ParseCommandLine, Table) {
         EXPECT_EQ(got.rename, want.rename) << c.name;
         EXPECT_EQ(got.dryRun, want.dryRun) << c.name;
         EXPECT_EQ(got.jobs, want.jobs) << c.name;
+        EXPECT_EQ(got.misnamedOnly, want.misnamedOnly) << c.name;
+        EXPECT_EQ(got.oneFileSystem, want.oneFileSystem) << c.name;
+        EXPECT_EQ(got.format, want.format) << c.name;
+        EXPECT_EQ(got.maxDepth, want.maxDepth) << c.name;
+        EXPECT_EQ(got.excludes, want.excludes) << c.name;
+        EXPECT_EQ(got.filesFrom, want.filesFrom) << c.name;
+        EXPECT_EQ(got.files0From, want.files0From) << c.name;
     }
 }
+
+// What a refused command line says, as the user sees it on stderr.
+TEST(ParseCommandLine, ErrorsSayWhy) {
+    const struct {
+        std::vector<const char*> args;
+        std::string_view reason;
+    } cases[] = {
+        {{"--bogus", "a"}, "unknown option '--bogus'"},
+        {{"--bogus=1", "a"}, "unknown option '--bogus'"},
+        {{"-rq", "a"}, "unknown option '-q'"},
+        {{"-j", "9", "a"}, "-j needs a whole number from 1 to 8"},
+        {{"--jobs=0", "a"}, "-j needs a whole number from 1 to 8"},
+        {{"a", "-j"}, "-j needs a whole number from 1 to 8"},
+        {{"-n", "a"}, "-n needs --rename"},
+        {{"--why=yes", "a"}, "--why takes no value"},
+        {{"--max-depth", "x", "a"}, "--max-depth needs a whole number"},
+        {{"-r"}, "no path given"},
+        {{"-", "--files-from=-"}, "standard input can be read only once"},
+        {{"--files0-from", "-", "--files-from", "-"}, "standard input can be read only once"},
+        {{"-", "-"}, "standard input can be read only once"},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = parseCommandLine(c.args, 8);
+        EXPECT_EQ(line.action, Action::usageError) << c.reason;
+        const std::string text = usageErrorText(line);
+        EXPECT_EQ(text, "realsuffix-cli: " + std::string(c.reason) + "\n" + std::string(kUsageLine)) << c.reason;
+    }
+}
+
+TEST(ParseCommandLine, JobsLimitFollowsTheProcessors) {
+    EXPECT_EQ(maxJobsFor(1), 8U);
+    EXPECT_EQ(maxJobsFor(4), 16U);
+    EXPECT_EQ(maxJobsFor(1000), 64U);
+    const char* const highest[] = {"-j64", "a"};
+    EXPECT_EQ(parseCommandLine(highest, 64).action, Action::examine);
+    const char* const beyond[] = {"-j65", "a"};
+    EXPECT_EQ(parseCommandLine(beyond, 64).action, Action::usageError);
+}
+
+#ifdef _WIN32
+TEST(ParseCommandLine, SlashQuestionMarkIsHelpOnWindows) {
+    const char* const args[] = {"/?"};
+    EXPECT_EQ(parseCommandLine(args).action, Action::help);
+}
+#endif
 
 TEST(ParseCommandLine, UsageIsOneLine) {
     EXPECT_EQ(kUsageLine.find('\n'), kUsageLine.size() - 1);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,11 +40,19 @@ private:
     std::size_t next_ = 0;
 };
 
-Detection detectPiecewise(const std::string& content, std::vector<std::size_t> pieces,
-                          std::size_t bufferSize = kMinWorkBufferBytes) {
+Detection detectPiecewise(const std::string& content, std::vector<std::size_t> pieces, ScanKernel kernel) {
     PiecewiseSource source(content, std::move(pieces));
-    std::vector<char> buffer(bufferSize);
-    return detectFromSource(source, buffer);
+    std::vector<char> buffer(kMinWorkBufferBytes);
+    return detectFromSource(source, buffer, kernel);
+}
+
+const char* kernelName(ScanKernel kernel) {
+    switch (kernel) {
+    case ScanKernel::scalar: return "scalar";
+    case ScanKernel::sse2: return "sse2";
+    case ScanKernel::avx2: return "avx2";
+    }
+    return "?";
 }
 
 // Filler drawn from the signatures' own letters, so near misses abound.
@@ -65,10 +74,40 @@ private:
     std::mt19937 random_;
 };
 
+// Every scan kernel this processor can run, not only the one the program
+// would choose: a machine with AVX2 tests the SSE2 and scalar scans too.
 void expectAgreement(const std::string& content, const std::string& what) {
     const reference::Outcome expected = reference::decide(content);
-    ASSERT_TRUE(sameDecision(detectFromBytes(content), expected)) << what;
-    ASSERT_TRUE(sameDecision(detectPiecewise(content, {1, 3, 2, 7}), expected)) << what << " in small pieces";
+    for (ScanKernel kernel : availableScanKernels()) {
+        ASSERT_TRUE(sameDecision(detectFromBytes(content, kernel), expected)) << what << ", " << kernelName(kernel);
+        ASSERT_TRUE(sameDecision(detectPiecewise(content, {1, 3, 2, 7}, kernel), expected))
+            << what << " in small pieces, " << kernelName(kernel);
+    }
+}
+
+TEST(Differential, ScalarAndTheVectorKernelsAreOffered) {
+    const std::span<const ScanKernel> kernels = availableScanKernels();
+    ASSERT_FALSE(kernels.empty());
+    EXPECT_EQ(kernels.front(), ScanKernel::scalar);
+    EXPECT_EQ(kernels.back(), fastestScanKernel());
+#if defined(__i386__) || defined(__x86_64__)
+    // Every x86 this program runs on has SSE2.
+    EXPECT_GE(kernels.size(), 2U);
+#endif
+}
+
+// Keywords at every place of a run long enough for several vector blocks and
+// the scalar tail, with a near miss in front: each kernel must report the
+// first whole occurrence.
+TEST(Differential, KeywordsAtEveryPlaceOfAFewVectorBlocks) {
+    for (const std::string keyword : {"Word", "Excel"}) {
+        for (std::size_t at = 0; at + keyword.size() <= 100; ++at) {
+            std::string content = "%PDF" + std::string(96, 'x');
+            content.replace(at, keyword.size(), keyword);
+            if (at >= 3) content.replace(at - 3, 2, keyword.substr(0, 2));
+            expectAgreement(content, keyword + " at offset " + std::to_string(at));
+        }
+    }
 }
 
 TEST(Differential, SignaturesAroundEveryBoundaryOfEveryRule) {
@@ -101,23 +140,19 @@ TEST(Differential, RandomContents) {
     }
 }
 
-// The engine reads a first block of this size onto its stack; the later
-// reads fill the scan buffer behind the carried bytes.
-constexpr std::size_t kFirstBlock = 4096;
-constexpr std::size_t kCarryRoom = 64;
-
 // The keywords must be found across both kinds of boundary, at the right
-// position.
+// position: the end of the first block (read onto the engine's stack) and
+// the end of a read into the scan buffer, behind the carried bytes.
 TEST(Differential, KeywordsStraddlingReadBoundaries) {
     const std::string quiet(3 * kMinWorkBufferBytes, 'x');
-    const std::size_t secondBoundary = kFirstBlock + (kMinWorkBufferBytes - kCarryRoom);
+    const std::size_t secondBoundary = kFirstBlockBytes + (kMinWorkBufferBytes - kCarryRoomBytes);
     for (const std::string keyword : {"Word", "Excel"}) {
-        for (std::size_t at = kFirstBlock - 50; at < kFirstBlock + 50; ++at) {
+        for (std::size_t at = kFirstBlockBytes - 50; at < kFirstBlockBytes + 50; ++at) {
             std::string content = quiet;
             content.replace(at, keyword.size(), keyword);
             expectAgreement(content, keyword + " at offset " + std::to_string(at));
             content = quiet;
-            const std::size_t near = secondBoundary + at - kFirstBlock;
+            const std::size_t near = secondBoundary + at - kFirstBlockBytes;
             content.replace(near, keyword.size(), keyword);
             expectAgreement(content, keyword + " at offset " + std::to_string(near));
         }
@@ -135,7 +170,7 @@ TEST(Differential, WordAfterExcelAcrossReads) {
 
 TEST(Differential, FullSizeBufferAcrossItsBoundary) {
     // With the program's own buffer the reads after the first are 1 MiB long.
-    const std::size_t boundary = kFirstBlock + (kWorkBufferBytes - kCarryRoom);
+    const std::size_t boundary = kFirstBlockBytes + (kWorkBufferBytes - kCarryRoomBytes);
     std::string content(boundary + 100, 'y');
     for (std::size_t at = boundary - 6; at <= boundary + 1; ++at) {
         std::string planted = content;
@@ -172,8 +207,8 @@ TEST(DetectFromSource, ReadErrorCountsAsUnreadable) {
         {"at once", ""},
         {"inside the first block", "%PDF-1.4 ..."},
         // The scan needs the rest of the file; an error there leaves it unread.
-        {"in the scan", "%PDF-1.4 " + std::string(3 * kFirstBlock, 'x')},
-        {"after an excel", "Excel " + std::string(3 * kFirstBlock, 'x')},
+        {"in the scan", "%PDF-1.4 " + std::string(3 * kFirstBlockBytes, 'x')},
+        {"after an excel", "Excel " + std::string(3 * kFirstBlockBytes, 'x')},
     };
     for (const auto& c : cases) {
         FailingSource source(c.delivered);
@@ -205,10 +240,10 @@ TEST(DetectFromSource, ScanBufferOnlyWhenTheFirstBlockDecidesNothing) {
     } cases[] = {
         {"decided by the head", "PK\x03\x04" + std::string(1 << 20, 'x'), 0},
         {"keyword in the first block", "Word" + std::string(1 << 20, 'x'), 0},
-        {"ends inside the first block", std::string(kFirstBlock - 1, 'x'), 0},
+        {"ends inside the first block", std::string(kFirstBlockBytes - 1, 'x'), 0},
         {"empty", "", 0},
-        {"fills the first block", std::string(kFirstBlock, 'x'), 1},
-        {"longer", std::string(kFirstBlock + 1, 'x'), 1},
+        {"fills the first block", std::string(kFirstBlockBytes, 'x'), 1},
+        {"longer", std::string(kFirstBlockBytes + 1, 'x'), 1},
     };
     for (const auto& c : cases) {
         PiecewiseSource source(c.content, {SIZE_MAX});
@@ -216,14 +251,14 @@ TEST(DetectFromSource, ScanBufferOnlyWhenTheFirstBlockDecidesNothing) {
         EXPECT_EQ(std::string(detectFromSource(source, buffer).result), reference::detect(c.content)) << c.name;
         EXPECT_EQ(buffer.requests, c.requests) << c.name;
         if (c.requests == 0) {
-            EXPECT_LE(source.delivered(), kFirstBlock) << c.name;
+            EXPECT_LE(source.delivered(), kFirstBlockBytes) << c.name;
         }
     }
 }
 
 TEST(DetectFromSource, TooSmallScanBufferGivesUnknown) {
     std::vector<char> buffer(kMinWorkBufferBytes - 1);
-    const std::string content = std::string(kFirstBlock, 'x') + "Word";
+    const std::string content = std::string(kFirstBlockBytes, 'x') + "Word";
     PiecewiseSource source(content, {SIZE_MAX});
     EXPECT_EQ(detectFromSource(source, buffer).result, reference::kUnknown);
 }

@@ -46,14 +46,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t& piece : pieces) piece = input.takeByte();
     const std::string content(input.rest());
 
-    ChoppedSource source(content, pieces);
-    std::vector<char> workBuffer(realsuffix::kMinWorkBufferBytes);
-    const realsuffix::Detection engine = realsuffix::detectFromSource(source, workBuffer);
     const realsuffix::reference::Outcome literal = realsuffix::reference::decide(content);
-    // The same answer, decided by the same rule with the same signature at the same place.
-    if (engine.result != literal.result || engine.rule != literal.rule || engine.signature != literal.signature ||
-        engine.position != static_cast<std::uint64_t>(literal.position) || engine.readError) {
-        std::abort();
+    std::vector<char> workBuffer(realsuffix::kMinWorkBufferBytes);
+    // Every scan kernel the processor has gives the same answer, decided by
+    // the same rule with the same signature at the same place.
+    for (realsuffix::ScanKernel kernel : realsuffix::availableScanKernels()) {
+        ChoppedSource source(content, pieces);
+        const realsuffix::Detection engine = realsuffix::detectFromSource(source, workBuffer, kernel);
+        if (engine.result != literal.result || engine.rule != literal.rule || engine.signature != literal.signature ||
+            engine.position != static_cast<std::uint64_t>(literal.position) || engine.readError) {
+            std::abort();
+        }
     }
     return 0;
 }

@@ -22,6 +22,18 @@ public:
     DropFiles() : AnsiScratchFolder("realsuffix_drop_") {}
 };
 
+// The ANSI `names` in UTF-16, as the shell's file list would hold them.
+std::vector<std::wstring> widened(const std::vector<std::string>& names) {
+    std::vector<std::wstring> result;
+    for (const std::string& name : names) {
+        std::wstring wide(name.size(), L'\0');
+        wide.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()),
+                                                                 wide.data(), static_cast<int>(wide.size()))));
+        result.push_back(wide);
+    }
+    return result;
+}
+
 struct DragResult {
     DWORD enterEffect;
     DWORD overEffect;
@@ -83,15 +95,20 @@ TEST_F(FileDropTargetTest, DroppedNamesGoLeftAndTheResultRight) {
         {"a_folder", {files_->path()}, files_->path(), texts::kUnknown},
         {"a_missing_file", {files_->path() + "\\gone.gif"}, files_->path() + "\\gone.gif", texts::kUnknown},
     };
-    for (const Row& row : rows) {
-        FileListDataObject data(row.names);
-        const DragResult result = drag(data);
-        EXPECT_EQ(result.dropResult, E_FAIL) << row.name;  // also after a drop that went through
-        EXPECT_EQ(result.dropEffect, static_cast<DWORD>(DROPEFFECT_COPY)) << row.name;
-        EXPECT_EQ(left(), row.left) << row.name;
-        EXPECT_EQ(right(), row.right) << row.name;
-        EXPECT_EQ(data.mediumReleases, data.getDataCalls) << row.name;  // released, once
-        EXPECT_EQ(data.getDataCalls, 1) << row.name;
+    // Each list as older programs drop it (ANSI names) and as the shell does (UTF-16 names).
+    for (const bool wide : {false, true}) {
+        for (const Row& row : rows) {
+            const std::string name = std::string(row.name) + (wide ? " (UTF-16 names)" : " (ANSI names)");
+            FileListDataObject data = wide ? FileListDataObject(widened(row.names)) : FileListDataObject(row.names);
+            SetWindowTextA(control(EditBox2), "before");
+            const DragResult result = drag(data);
+            EXPECT_EQ(result.dropResult, E_FAIL) << name;  // also after a drop that went through
+            EXPECT_EQ(result.dropEffect, static_cast<DWORD>(DROPEFFECT_COPY)) << name;
+            EXPECT_EQ(left(), row.left) << name;
+            EXPECT_EQ(right(), row.right) << name;
+            EXPECT_EQ(data.mediumReleases, data.getDataCalls) << name;  // released, once
+            EXPECT_EQ(data.getDataCalls, 1) << name;
+        }
     }
 }
 
@@ -192,7 +209,7 @@ TEST_F(FileDropTargetTest, TheRightBoxIsTouchedOnlyByTheResult) {
 
 // --- The target on its own ------------------------------------------------------
 
-void ignoreDrop(const Boxes&, const char*) {}
+void ignoreDrop(const Boxes&, const char*, WideText) {}
 
 class StandaloneTargetTest : public ::testing::Test {
 protected:

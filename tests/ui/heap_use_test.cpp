@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/heap.h"
+#include "platform/heap_text.h"
+#include "platform/wide_text.h"
 #include "stand_in_window.h"
 #include "tests/ui/child_process.h"
 #include "tests/platform/recorded_heap_requests.h"
@@ -50,6 +52,24 @@ TEST(HeapUse, CommandsCopyTheBoxesThroughTheProcessHeap) {
     }
 }
 
+// While the left box shows what a drop of one file wrote, the rename takes
+// that file's exact name: the suffix in UTF-16, the new name, and both names
+// in their literal form come from the process heap too.
+TEST(HeapUse, TheRenameOfADroppedFileTakesItsTextsFromTheProcessHeap) {
+    StandInWindow stand;
+    stand.setTexts("C:\\no-such-dir\\clip.dat", ".mp4");
+    DroppedFile dropped;
+    dropped.remember(joinWideTexts({L"C:\\no-such-dir\\clip.dat"}), copyText("C:\\no-such-dir\\clip.dat"));
+    Boxes boxes = stand.boxes();
+    boxes.dropped = &dropped;
+    const testing::RecordedHeapRequests heap;
+    appendSuffixToName(boxes);
+    const std::size_t unit = sizeof(wchar_t);
+    // left, right, the suffix in UTF-16, the new name, the old and the new name with \\?\ in front
+    const std::vector<std::size_t> requests{24, 5, 5 * unit, 28 * unit, 28 * unit, 32 * unit};
+    EXPECT_EQ(heap.requests(), requests);
+}
+
 // --- Running out of memory, in a child process ------------------------------
 //
 // The child is this program again, running one of the disabled tests below;
@@ -68,6 +88,19 @@ void runOutOfMemoryAfter(int allocations, void (*command)(const Boxes&)) {
 
 TEST(OutOfMemoryChild, DISABLED_CopyLeftBox) { runOutOfMemoryAfter(0, leftBoxToClipboard); }
 TEST(OutOfMemoryChild, DISABLED_JoinNewName) { runOutOfMemoryAfter(2, appendSuffixToName); }
+TEST(OutOfMemoryChild, DISABLED_JoinExactNewName) {
+    StandInWindow stand;
+    stand.setTexts("clip.dat", ".mp4");
+    DroppedFile dropped;
+    dropped.remember(joinWideTexts({L"clip.dat"}), copyText("clip.dat"));
+    Boxes boxes = stand.boxes();
+    boxes.dropped = &dropped;
+    allocationsLeft = 3;  // the two boxes and the suffix in UTF-16
+    heapAllocator = setHeapAllocatorForTesting(runningOutAllocator);
+    appendSuffixToName(boxes);
+    setHeapAllocatorForTesting(heapAllocator);
+    FAIL() << "the command returned although the heap was exhausted";
+}
 
 // This test program again, running only `test`.
 ChildProcess startChild(const std::string& test) {
@@ -114,6 +147,8 @@ TEST(OutOfMemory, FatalBoxNamesTheSizeThenTheProcessEndsWithMinusOne) {
     const Row rows[] = {
         {"OutOfMemoryChild.DISABLED_CopyLeftBox", 9},   // the copy of "clip.dat"
         {"OutOfMemoryChild.DISABLED_JoinNewName", 13},  // "clip.dat" and ".mp4" joined
+        // L"clip.dat" and L".mp4" joined, in bytes
+        {"OutOfMemoryChild.DISABLED_JoinExactNewName", 13 * sizeof(wchar_t)},
     };
     for (const Row& row : rows) {
         const ChildProcess child = startChild(row.childTest);

@@ -60,10 +60,43 @@ TEST(JoinDroppedNames, ACopyShorterThanAnnouncedLeavesNoGap) {
     EXPECT_EQ(std::string(textOf(payload)), "ab\r\nef\r\n");
 }
 
-TEST(JoinDroppedNames, AsksTheHeapForExactlyThePayload) {
+// A list whose names grow after their lengths were first asked for, as a
+// file list changed between the two passes would answer.
+class GrowingNames final : public DroppedNames {
+public:
+    explicit GrowingNames(std::vector<std::string> names) : names_(std::move(names)) {}
+    std::size_t count() const override { return names_.size(); }
+    std::size_t length(std::size_t index) const override { return names_[index].size() + 100 * asked_[index]++; }
+    std::size_t copy(std::size_t index, char* dest, std::size_t capacity) const override {
+        const std::string grown = names_[index] + std::string(100, '+');
+        const std::size_t n = std::min(grown.size(), capacity - 1);
+        std::memcpy(dest, grown.data(), n);
+        dest[n] = '\0';
+        return n;
+    }
+
+private:
+    std::vector<std::string> names_;
+    mutable std::size_t asked_[4] = {};
+};
+
+TEST(JoinDroppedNames, EachNameIsCopiedWithinTheLengthFirstAnnounced) {
+    // Sized from the first answers and filled within them: a larger second
+    // answer would write past the block (the sanitizers and the fuzz target
+    // catch that); here the names come cut to their first lengths.
+    for (const std::vector<std::string>& names :
+         {std::vector<std::string>{"C:\\a.jpg"}, std::vector<std::string>{"C:\\a.jpg", "C:\\b.png"}}) {
+        const HeapText payload = joinDroppedNames(GrowingNames(names));
+        const std::string expected = names.size() == 1 ? names[0] : names[0] + "\r\n" + names[1] + "\r\n";
+        EXPECT_EQ(std::string(textOf(payload)), expected);
+    }
+}
+
+TEST(JoinDroppedNames, AsksTheHeapForTheLengthsThenExactlyThePayload) {
     const testing::RecordedHeapRequests heap;
     const HeapText payload = joinDroppedNames(FakeNames({"C:\\a.jpg", "C:\\b.png"}));
-    EXPECT_EQ(heap.requests(), std::vector<std::size_t>{std::strlen("C:\\a.jpg\r\nC:\\b.png\r\n") + 1});
+    const std::vector<std::size_t> requests{2 * sizeof(std::size_t), std::strlen("C:\\a.jpg\r\nC:\\b.png\r\n") + 1};
+    EXPECT_EQ(heap.requests(), requests);
 }
 
 }  // namespace

@@ -1,0 +1,134 @@
+// Files made, listed and removed by their exact UTF-16 names, for the tests
+// of names that the ANSI code page can't express or that Windows' path rules
+// would change (trailing spaces and dots, paths past MAX_PATH).
+#pragma once
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "platform/wide_text.h"
+
+namespace realsuffix::testing {
+
+inline std::wstring literalName(const std::wstring& path) { return std::wstring(wideTextOf(literalPath(path))); }
+
+// `text` in the ANSI code page, as DragQueryFileA hands a UTF-16 name on.
+inline std::string ansiOf(const std::wstring& text) {
+    const int length =
+        WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string ansi(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), ansi.data(), length, nullptr, nullptr);
+    return ansi;
+}
+
+// `text` in UTF-8, for readable failure messages.
+inline std::string utf8Of(const std::wstring& text) {
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), length, nullptr, nullptr);
+    return utf8;
+}
+
+inline bool writeWideFile(const std::wstring& path, const std::string& content) {
+    const HANDLE file = CreateFileW(literalName(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool complete = WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
+                          written == content.size();
+    CloseHandle(file);
+    return complete;
+}
+
+// The size and an FNV-1a hash of the file's content.
+inline std::string contentHash(const std::wstring& path) {
+    const HANDLE file =
+        CreateFileW(literalName(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return "<unreadable>";
+    std::uint64_t hash = 14695981039346656037ull;
+    std::uint64_t size = 0;
+    char buffer[4096];
+    DWORD count = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &count, nullptr) && count > 0) {
+        for (DWORD i = 0; i < count; ++i) hash = (hash ^ static_cast<unsigned char>(buffer[i])) * 1099511628211ull;
+        size += count;
+    }
+    CloseHandle(file);
+    char text[48];
+    std::snprintf(text, sizeof text, "%llu bytes, %016llx", static_cast<unsigned long long>(size),
+                  static_cast<unsigned long long>(hash));
+    return text;
+}
+
+// What a folder holds, all the way down: relative name (UTF-8, a folder's
+// ending in '\') -> content hash.
+using WideListing = std::map<std::string, std::string>;
+
+inline void listWideInto(const std::wstring& folder, const std::wstring& prefix, WideListing& listing) {
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = FindFirstFileW(literalName(folder + L"\\*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::wstring name = entry.cFileName;
+        if (name == L"." || name == L"..") continue;
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            listing[utf8Of(prefix + name + L"\\")] = "";
+            listWideInto(folder + L"\\" + name, prefix + name + L"\\", listing);
+        } else {
+            listing[utf8Of(prefix + name)] = contentHash(folder + L"\\" + name);
+        }
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+}
+
+inline WideListing listWide(const std::wstring& folder) {
+    WideListing listing;
+    listWideInto(folder, L"", listing);
+    return listing;
+}
+
+inline void removeWideTree(const std::wstring& path) {
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = FindFirstFileW(literalName(path + L"\\*").c_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..") continue;
+            const std::wstring child = path + L"\\" + name;
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                removeWideTree(child);
+            } else {
+                DeleteFileW(literalName(child).c_str());
+            }
+        } while (FindNextFileW(search, &entry));
+        FindClose(search);
+    }
+    RemoveDirectoryW(literalName(path).c_str());
+}
+
+// A fresh, empty folder under the temporary folder, gone with the object.
+class WideScratchFolder {
+public:
+    explicit WideScratchFolder(const std::wstring& prefix) {
+        wchar_t temp[MAX_PATH] = L"";
+        GetTempPathW(MAX_PATH, temp);
+        path_ = std::wstring(temp) + prefix + std::to_wstring(GetCurrentProcessId());
+        removeWideTree(path_);
+        CreateDirectoryW(path_.c_str(), nullptr);
+    }
+    ~WideScratchFolder() { removeWideTree(path_); }
+    WideScratchFolder(const WideScratchFolder&) = delete;
+    WideScratchFolder& operator=(const WideScratchFolder&) = delete;
+
+    const std::wstring& path() const { return path_; }
+
+private:
+    std::wstring path_;
+};
+
+}  // namespace realsuffix::testing
