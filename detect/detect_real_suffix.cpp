@@ -23,8 +23,11 @@ std::span<char> HeapScanBuffer::get() {
 }
 
 FileDetection detectFile(const char* path, ScanBuffer& scanBuffer) {
-    ReadOnlyFile file = ReadOnlyFile::open(path);
-    if (!file.isOpen()) return {file.failure(), {texts::kUnknown, 0, {}, 0, false}};
+    return detectFile(ReadOnlyFile::open(path), scanBuffer);
+}
+
+FileDetection detectFile(ReadOnlyFile file, ScanBuffer& scanBuffer) {
+    if (!file.isOpen()) return {file.failure(), {texts::kUnknown, 0, {}, 0, false}, file.systemError()};
     FileSource source(file);
     return {OpenFailure::none, detectFromSource(source, scanBuffer)};
 }

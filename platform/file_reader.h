@@ -28,6 +28,7 @@ enum class OpenFailure {
     notRegularFile,  // a device, a pipe, a socket, a console
     inUse,           // another program holds it open for writing
     otherError,
+    moved,  // a folder of a walk was moved or replaced while it was walked
 };
 
 class ReadOnlyFile {
@@ -38,9 +39,19 @@ public:
     // a single read, so that no open or read can wait for a writer. On
     // failure the result is closed (see isOpen) and failure() tells why.
     static ReadOnlyFile open(const char* path);
+#ifndef _WIN32
+    // The same for `name` in the folder open as `folder` (AT_FDCWD: the
+    // current directory). Without `followLink` a symbolic link is refused
+    // as not a regular file.
+    static ReadOnlyFile openAt(int folder, const char* name, bool followLink);
+#endif
+    // A file refused before it was opened.
+    static ReadOnlyFile refused(OpenFailure failure, int systemError = 0) { return ReadOnlyFile(failure, systemError); }
 
     bool isOpen() const { return static_cast<bool>(handle_); }
     OpenFailure failure() const { return failure_; }
+    // The system's error number behind failure(), 0 when there is none.
+    int systemError() const { return systemError_; }
 
     // Reads up to `capacity` bytes into `dest`: how many came, 0 at the end,
     // or nothing on a read error. The file's size when it was opened ends the
@@ -50,10 +61,11 @@ public:
 
 private:
     ReadOnlyFile(std::intptr_t handle, std::uint64_t size) : handle_(handle), remaining_(size) {}
-    explicit ReadOnlyFile(OpenFailure failure) : failure_(failure) {}
+    explicit ReadOnlyFile(OpenFailure failure, int systemError = 0) : failure_(failure), systemError_(systemError) {}
 
     UniqueResource<NativeFilePolicy> handle_;
     OpenFailure failure_ = OpenFailure::none;
+    int systemError_ = 0;
     std::uint64_t remaining_ = 0;
 };
 

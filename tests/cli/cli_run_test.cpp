@@ -249,19 +249,23 @@ TEST_F(CliRunTest, RenameAppendsTheSuffixAndNeverReplaces) {
     writeFile(d / "dirclash", "PK dirclash");
     const auto before = snapshot(d);
 
+    // A dry run foresees the clashes the real one meets, in the same words.
     const CliRun dry = run({"--rename", "-n", "-r", "d"});
     const std::string renames =
-        "d/clip: .zip\nd/clip -> d/clip.zip\n"
-        "d/dirclash: .zip\nd/dirclash -> d/dirclash.zip\n"
+        "d/clip: .zip\nwould rename d/clip -> d/clip.zip\n"
+        "d/dirclash: .zip\n"
         "d/movie.avi: .AVI\n"
         "d/notes: " +
         kUnknownShown +
         "\n"
-        "d/prog: .dll\xE6\x88\x96.exe\nd/prog -> d/prog.dll\xE6\x88\x96.exe\n"
-        "d/taken: .zip\nd/taken -> d/taken.zip\n"
+        "d/prog: .dll\xE6\x88\x96.exe\nwould rename d/prog -> d/prog.dll\xE6\x88\x96.exe\n"
+        "d/taken: .zip\n"
         "d/taken.zip: .zip\n";
     EXPECT_EQ(dry.out, renames);
-    EXPECT_EQ(dry.exitCode, 0) << dry.err;
+    EXPECT_EQ(dry.err,
+              "realsuffix-cli: would fail: d/dirclash -> d/dirclash.zip: a file or folder of the new name exists\n"
+              "realsuffix-cli: would fail: d/taken -> d/taken.zip: a file or folder of the new name exists\n");
+    EXPECT_EQ(dry.exitCode, 1);
     EXPECT_EQ(snapshot(d), before) << "a dry run changes nothing";
 
     const CliRun real = run({"--rename", "-j", "1", "-r", "d"});
