@@ -189,6 +189,16 @@ std::string joinPath(std::string_view folder, std::string_view name) {
     return path;
 }
 
+WalkControls walkControlsFor(const Options& options, unsigned jobs) {
+    WalkControls controls;
+    controls.recursive = options.recursive;
+    controls.oneFileSystem = options.oneFileSystem;
+    controls.maxDepth = options.maxDepth;
+    controls.excludes = options.excludes;
+    controls.folderBudget = openFolderBudget(jobs);
+    return controls;
+}
+
 void walkArguments(std::span<const std::string_view> paths, const WalkControls& controls, const WalkVisitor& visit) {
     FolderBudget budget(controls.folderBudget);
     for (std::string_view path : paths) {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/options.h"
 #include "platform/open_folder.h"
 
 namespace realsuffix::cli {
@@ -40,6 +41,9 @@ struct WalkControls {
     std::span<const std::string_view> excludes;  // names neither examined nor entered
     std::size_t folderBudget = 1024;             // folders held open at once, by the walk and its items
 };
+
+// The walk the options ask for, with the folder budget for `jobs` threads.
+WalkControls walkControlsFor(const Options& options, unsigned jobs);
 
 // Hands `visit` the files the arguments stand for, in turn: a folder argument
 // (with recursive) stands for every regular file beneath it, depth first,

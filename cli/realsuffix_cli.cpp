@@ -149,12 +149,7 @@ unsigned jobsFor(const Options& options) {
 int examinePaths(const Options& options) {
     Reporter reporter(options);
     const unsigned jobs = jobsFor(options);
-    WalkControls controls;
-    controls.recursive = options.recursive;
-    controls.oneFileSystem = options.oneFileSystem;
-    controls.maxDepth = options.maxDepth;
-    controls.excludes = options.excludes;
-    controls.folderBudget = openFolderBudget(jobs);
+    const WalkControls controls = walkControlsFor(options, jobs);
     examineInOrder(
         jobs, [&](const WalkVisitor& visit) { walkArguments(options.paths, controls, visit); },
         [&](const WalkItem& item, const FileDetection& outcome) { reporter.report(item, outcome); });
