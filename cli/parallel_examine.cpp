@@ -18,6 +18,8 @@ namespace {
 class ScanBufferOnce final : public ScanBuffer {
 public:
     ScanBufferOnce() = default;
+    // Takes over a block of kWorkBufferBytes from std::malloc.
+    explicit ScanBufferOnce(char* block) : block_(block) {}
     ScanBufferOnce(const ScanBufferOnce&) = delete;
     ScanBufferOnce& operator=(const ScanBufferOnce&) = delete;
     ~ScanBufferOnce() { std::free(block_); }
@@ -71,8 +73,8 @@ public:
     // Examines items until none are left to take. A worker takes a run of
     // consecutive items at a time and reports them done together: one lock
     // and at most one wake-up of the consumer per run instead of per file.
-    void work() {
-        ScanBufferOnce scanBuffer;
+    void work(char* scanBlock) {
+        ScanBufferOnce scanBuffer(scanBlock);
         std::unique_lock lock(mutex_);
         for (;;) {
             workReady_.wait(lock, [&] { return taken_ < produced_ || !producing_; });
@@ -154,8 +156,15 @@ void examineInOrder(unsigned jobs, const ItemProducer& produce, const OutcomeCon
     workers.reserve(jobs);
     // A thread the system won't start (a limit on threads or on memory)
     // leaves its share to those that started, down to this thread alone.
+    // Each worker's scan buffer is taken before it starts: when memory is
+    // short, fewer threads run instead of one failing halfway.
     for (unsigned n = 0; n < jobs; ++n) {
-        if (!startThread(workers, [&] { window.work(); })) break;
+        char* scanBlock = static_cast<char*>(std::malloc(kWorkBufferBytes));
+        if (scanBlock == nullptr) break;
+        if (!startThread(workers, [&window, scanBlock] { window.work(scanBlock); })) {
+            std::free(scanBlock);
+            break;
+        }
     }
     std::vector<std::thread> producer;
     if (workers.empty() || !startThread(producer, [&] {
