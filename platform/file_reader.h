@@ -59,6 +59,14 @@ public:
     // file shrinks the content ends where the bytes do.
     std::optional<std::size_t> read(char* dest, std::size_t capacity);
 
+#ifndef _WIN32
+    // Passes over the hole of a sparse file that begins where the next read
+    // would, without reading it: returns how many bytes were passed over (a
+    // hole reads as zeros), 0 when data comes next or the file system can't
+    // tell.
+    std::uint64_t skipHole();
+#endif
+
 private:
     ReadOnlyFile(std::intptr_t handle, std::uint64_t size) : handle_(handle), remaining_(size) {}
     explicit ReadOnlyFile(OpenFailure failure, int systemError = 0) : failure_(failure), systemError_(systemError) {}

@@ -88,4 +88,29 @@ std::optional<std::size_t> ReadOnlyFile::read(char* dest, std::size_t capacity) 
     }
 }
 
+std::uint64_t ReadOnlyFile::skipHole() {
+    if (!isOpen() || remaining_ == 0) return 0;
+    const int descriptor = static_cast<int>(handle_.get());
+    const off_t here = ::lseek(descriptor, 0, SEEK_CUR);
+    if (here < 0) return 0;
+    const off_t data = ::lseek(descriptor, here, SEEK_DATA);
+    if (data < 0) {
+        // ENXIO: no data from here on, the rest is one hole. Any other
+        // answer (EINVAL where SEEK_DATA is unknown) tells nothing.
+        if (errno != ENXIO) return 0;
+        const std::uint64_t skipped = remaining_;
+        remaining_ = 0;
+        return skipped;
+    }
+    // SEEK_DATA has already put the position at the data.
+    const std::uint64_t hole = static_cast<std::uint64_t>(data - here);
+    if (hole <= remaining_) {
+        remaining_ -= hole;
+        return hole;
+    }
+    const std::uint64_t skipped = remaining_;
+    remaining_ = 0;
+    return skipped;
+}
+
 }  // namespace realsuffix
