@@ -26,13 +26,12 @@ public:
             ++state_->open;
         }
         // The count outlives the walk: items may let their folder go later.
-        return std::shared_ptr<const OpenFolder>(new OpenFolder(std::move(folder)),
-                                                 [state = state_](const OpenFolder* done) {
-                                                     delete done;
-                                                     std::lock_guard lock(state->mutex);
-                                                     --state->open;
-                                                     state->freed.notify_one();
-                                                 });
+        return {new OpenFolder(std::move(folder)), [state = state_](const OpenFolder* done) {
+                    delete done;
+                    std::lock_guard lock(state->mutex);
+                    --state->open;
+                    state->freed.notify_one();
+                }};
     }
 
 private:
