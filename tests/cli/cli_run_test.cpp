@@ -439,7 +439,7 @@ TEST_F(CliRunTest, SwapsForLinksNeverLeadOutsideTheTree) {
         {"several threads", {"--rename", "-j", "4", "-r", "t"}, {}},
     };
     constexpr int kTrials = 10;
-    int trials = 0;
+    int trials = 0, trialsThatLeft = 0;
     for (const Mode& mode : modes) {
         for (int trial = 0; trial < kTrials; ++trial, ++trials) {
             fs::remove_all(folder_ / "t");
@@ -454,15 +454,16 @@ TEST_F(CliRunTest, SwapsForLinksNeverLeadOutsideTheTree) {
                 const Swapper files(folder_ / "t" / "file", folder_ / "t" / "file-link");
                 result = run(mode.args, withEnvironment(mode.env));
             }
-            EXPECT_EQ(namesIn(outside), outsideNames) << mode.name << ", trial " << trial;
-            EXPECT_EQ(result.out.find(".dll"), std::string::npos) << mode.name << ": read outside\n" << result.out;
-            EXPECT_EQ(result.out.find("secret"), std::string::npos) << mode.name << ": listed outside";
+            bool left = namesIn(outside) != outsideNames || result.out.find(".dll") != std::string::npos ||
+                        result.out.find("secret") != std::string::npos;
             for (const fs::directory_entry& entry : fs::directory_iterator(outside))
-                EXPECT_EQ(readFile(entry.path()), "MZ secret") << entry.path();
+                left = left || readFile(entry.path()) != "MZ secret";
+            EXPECT_FALSE(left) << mode.name << ", trial " << trial << ": outside the tree\n" << result.out;
+            if (left) ++trialsThatLeft;
         }
     }
-    std::cout << "[ figures  ] " << trials
-              << " race trials, files touched outside the tree: " << (namesIn(outside) == outsideNames ? 0 : 1) << "\n";
+    std::cout << "[ figures  ] " << trials << " race trials, " << trialsThatLeft
+              << " of them reached outside the tree\n";
 }
 
 // A chain of `depth` folders named "d" under `root`, made and removed a
