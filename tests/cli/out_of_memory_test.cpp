@@ -11,18 +11,19 @@ namespace realsuffix::cli {
 namespace {
 
 #if !defined(__SANITIZE_ADDRESS__)  // the sanitizer ends such a request its own way
-// More than any address space holds, but not a size the library refuses
-// before asking the system.
-constexpr std::size_t kTooMuch = SIZE_MAX / 4;
+// More than any address space holds, 32-bit ones included; read at run
+// time, so the compiler doesn't refuse the call it sees.
+volatile std::size_t tooMuch = SIZE_MAX / 4 * 3;
 
 TEST(OutOfMemoryDeathTest, OneLineAndExitCodeOne) {
-    EXPECT_EXIT(allocateOrExit(kTooMuch), testing::ExitedWithCode(1), "^realsuffix-cli: out of memory\n$");
+    EXPECT_EXIT(allocateOrExit(tooMuch), testing::ExitedWithCode(1), "^realsuffix-cli: out of memory\n$");
     EXPECT_EXIT(
         {
             installOutOfMemoryHandler();
-            char* block = new char[kTooMuch];
-            block[0] = 1;
-            delete[] block;
+            // operator new itself: a new-expression of this size is refused
+            // by the compiler's own check before any memory is asked for.
+            void* block = ::operator new(tooMuch);
+            ::operator delete(block);
         },
         testing::ExitedWithCode(1), "^realsuffix-cli: out of memory\n$");
 }
