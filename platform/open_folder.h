@@ -67,6 +67,9 @@ public:
 private:
 #ifdef _WIN32
     std::string path_;
+    // The folder itself, held open without delete sharing: while the walk
+    // is inside, it can't be renamed or replaced by a link.
+    UniqueResource<NativeFilePolicy> pin_;
 #else
     UniqueResource<NativeFilePolicy> descriptor_;
 #endif

@@ -12,9 +12,24 @@ std::string joined(const std::string& folder, const char* name) {
     return path;
 }
 
-bool isReparsePoint(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+using Pin = UniqueResource<NativeFilePolicy>;
+
+// Opens the entry itself, never what a link or junction points to, for
+// reading and without delete sharing: while the pin is held the entry can't
+// be renamed, deleted or replaced (an open for attributes alone would not
+// take part in sharing, so it would not hold). Nothing when it can't be opened or when it
+// is a reparse point.
+Pin pinEntry(const std::string& path, bool folder) {
+    const DWORD flags = FILE_FLAG_OPEN_REPARSE_POINT | (folder ? FILE_FLAG_BACKUP_SEMANTICS : 0);
+    Pin pin(reinterpret_cast<std::intptr_t>(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                        nullptr, OPEN_EXISTING, flags, nullptr)));
+    if (!pin) return pin;
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(reinterpret_cast<HANDLE>(pin.get()), &information) ||
+        (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
+        ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) != folder)
+        pin.reset();
+    return pin;
 }
 
 RenameResult renamed(const std::string& oldPath, const std::string& newPath) {
@@ -48,7 +63,8 @@ OpenFolder OpenFolder::openChild(const char* name, SystemFailure& failure) const
     OpenFolder child;
     const std::string path = joined(path_, name);
     // A link or junction put in place since the listing is never entered.
-    if (isReparsePoint(path) || !isFolder(path.c_str())) {
+    child.pin_ = pinEntry(path, true);
+    if (!child.pin_) {
         failure = {OpenFailure::moved, 0};
         return child;
     }
@@ -68,7 +84,15 @@ FolderListing OpenFolder::list() const { return listFolder(path_); }
 
 ReadOnlyFile OpenFolder::openFile(const char* name) const {
     const std::string path = joined(path_, name);
-    if (isReparsePoint(path)) return ReadOnlyFile::refused(OpenFailure::notRegularFile);
+    // Pinned first, so that the file opened for reading is the one that was
+    // found not to be a link; a file that can't be pinned is opened all the
+    // same to learn why, unless it is a link.
+    const Pin pin = pinEntry(path, false);
+    if (!pin) {
+        const DWORD attributes = GetFileAttributesA(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+            return ReadOnlyFile::refused(OpenFailure::notRegularFile);
+    }
     return ReadOnlyFile::open(path.c_str());
 }
 
