@@ -82,11 +82,12 @@ private:
         std::shared_ptr<const OpenFolder> folder;  // null once let go
         FolderIdentity identity;
         std::string path;
+        std::string name;                  // in the folder above; empty for the root
         std::vector<FolderEntry> entries;  // in byte order of their names
         std::size_t next = 0;
     };
 
-    void enter(OpenFolder&& folder, std::string path) {
+    void enter(OpenFolder&& folder, std::string path, std::string name = {}) {
         FolderListing listing = folder.list();
         if (listing.failure != OpenFailure::none) {
             visit_(failureItem(std::move(path), {listing.failure, listing.error}));
@@ -96,7 +97,8 @@ private:
         std::sort(listing.entries.begin(), listing.entries.end(),
                   [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
         const FolderIdentity identity = folder.identity();
-        stack_.push_back({budget_.share(std::move(folder)), identity, std::move(path), std::move(listing.entries)});
+        stack_.push_back(
+            {budget_.share(std::move(folder)), identity, std::move(path), std::move(name), std::move(listing.entries)});
         if (stack_.size() - firstOpen_ > keptOpen_) stack_[firstOpen_++].folder.reset();
     }
 
@@ -132,7 +134,7 @@ private:
             if (!child.isOpen()) {
                 visit_(failureItem(std::move(path), failure));
             } else if (!controls_.oneFileSystem || child.identity().device == rootDevice_) {
-                enter(std::move(child), std::move(path));
+                enter(std::move(child), std::move(path), entry.name);
             }
             break;
         }
@@ -143,29 +145,48 @@ private:
         }
     }
 
-    // Back to the folder above, opening it again if it was let go. When it
-    // can't be (moved or replaced meanwhile), the rest of it is told as
-    // unreachable rather than reached by another way.
+    // Back to the folder above, opening it again if it was let go: through
+    // ".." from the folder just left, or, when that isn't the folder it was
+    // (the one left was moved meanwhile), down again from the argument by
+    // the names the walk took, each folder checked on the way. When neither
+    // leads to it, the rest of it is told as unreachable rather than
+    // reached by another way.
     void leave() {
         std::shared_ptr<const OpenFolder> from = std::move(stack_.back().folder);
         stack_.pop_back();
-        while (!stack_.empty() && !stack_.back().folder) {
-            Frame& parent = stack_.back();
-            SystemFailure failure{OpenFailure::moved, 0};
-            if (from) {
-                budget_.waitForRoom();
-                OpenFolder reopened = from->openParent(parent.identity, failure);
-                if (reopened.isOpen()) {
-                    parent.folder = budget_.share(std::move(reopened));
-                    firstOpen_ = stack_.size() - 1;
-                    return;
-                }
-            }
-            visit_(failureItem(parent.path, failure));
-            from.reset();
-            stack_.pop_back();
-        }
         firstOpen_ = std::min(firstOpen_, stack_.size());
+        if (stack_.empty() || stack_.back().folder) return;
+        Frame& parent = stack_.back();
+        SystemFailure failure;
+        OpenFolder reopened;
+        if (from) {
+            budget_.waitForRoom();
+            reopened = from->openParent(parent.identity, failure);
+        }
+        from.reset();
+        if (!reopened.isOpen()) reopened = openFromTheRoot(failure);
+        if (!reopened.isOpen()) {
+            visit_(failureItem(parent.path, failure));
+            parent.next = parent.entries.size();
+            // Its own folder above is let go too: reached from the root.
+            return;
+        }
+        parent.folder = budget_.share(std::move(reopened));
+        firstOpen_ = stack_.size() - 1;
+    }
+
+    // The deepest frame's folder, opened again from the argument by name,
+    // each folder on the way checked to be the one the walk was in.
+    OpenFolder openFromTheRoot(SystemFailure& failure) {
+        budget_.waitForRoom();
+        OpenFolder folder = OpenFolder::openArgument(stack_.front().path, failure);
+        if (folder.isOpen() && folder.identity() != stack_.front().identity) failure = {OpenFailure::moved, 0};
+        for (std::size_t level = 1; level < stack_.size() && failure.kind == OpenFailure::none; ++level) {
+            folder = folder.openChild(stack_[level].name.c_str(), failure);
+            if (folder.isOpen() && folder.identity() != stack_[level].identity) failure = {OpenFailure::moved, 0};
+        }
+        if (failure.kind != OpenFailure::none) return {};
+        return folder;
     }
 
     const WalkControls& controls_;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -133,32 +134,51 @@ TEST_F(FolderWalkTest, DeepTreesHoldFewFoldersOpenAndComeBackUpThroughTheSameFol
     EXPECT_EQ(walk({"t"}, controls), expected);
 }
 
-TEST_F(FolderWalkTest, AFolderMovedAwayWhileLetGoIsNotReenteredByAnotherWay) {
-    // t/x1/.../x6 with a file at the bottom and after each level: when the
-    // bottom file is seen, x5 (held) is moved out of the tree; coming back
-    // up from it must not reach "outside", whose own "z.bin" would show.
-    std::string path = "t";
-    for (int level = 1; level <= 6; ++level) path += "/x" + std::to_string(level);
-    fs::create_directories(folder_ / path);
-    write(path + "/bottom.bin", "PK");
-    fs::create_directories(folder_ / "outside");
-    write("outside/z.bin", "PK");
-    write("t/x1/x2/x3/x4/z.bin", "PK");
-    WalkControls controls = walkControlsFor(recursiveWith({}, {}), 1);
-    controls.folderBudget = 4;
-    const fs::path previous = fs::current_path();
-    fs::current_path(folder_);
-    std::vector<std::string> seen;
-    const std::vector<std::string_view> args = {"t"};
-    walkArguments(args, controls, [&](WalkItem&& item) {
-        seen.push_back((item.failure.kind != OpenFailure::none ? "!" : "") + item.path);
-        if (item.path.ends_with("bottom.bin")) fs::rename("t/x1/x2/x3/x4/x5", "outside/x5");
-    });
-    fs::current_path(previous);
-    for (const std::string& item : seen) EXPECT_EQ(item.find("outside"), std::string::npos) << item;
-    ASSERT_GE(seen.size(), 2u);
-    EXPECT_EQ(seen[0], "t/x1/x2/x3/x4/x5/x6/bottom.bin");
-    EXPECT_TRUE(seen[1].starts_with("!t/x1/x2/x3/x4")) << seen[1];
+TEST_F(FolderWalkTest, FoldersMovedWhileLetGoAreFoundAgainOnlyWhereTheWalkLeftThem) {
+    // t/x1/.../x6 with a file at the bottom, and one in x3 and in x4 to come
+    // back to. When the bottom file is seen, x5 (held) is moved out of the
+    // tree, so ".." from it no longer leads to x4, which was let go: x4 is
+    // found again from the argument by name, unless a link stands there now.
+    struct MoveCase {
+        const char* name;
+        std::function<void()> move;
+        std::vector<std::string> expected;
+    };
+    const std::string bottom = "t/x1/x2/x3/x4/x5/x6/bottom.bin";
+    const MoveCase cases[] = {
+        {"the folder left moved out",
+         [] { fs::rename("t/x1/x2/x3/x4/x5", "outside/x5"); },
+         {bottom, "t/x1/x2/x3/x4/z.bin", "t/x1/x2/x3/z.bin"}},
+        {"and the folder above replaced by a link",
+         [] {
+             fs::rename("t/x1/x2/x3/x4/x5", "outside/x5");
+             fs::rename("t/x1/x2/x3/x4", "outside/x4");
+             fs::create_directory_symlink("../../../../outside", "t/x1/x2/x3/x4");
+         },
+         {bottom, "!t/x1/x2/x3/x4", "t/x1/x2/x3/z.bin"}},
+    };
+    for (const MoveCase& c : cases) {
+        fs::remove_all(folder_ / "t");
+        fs::remove_all(folder_ / "outside");
+        fs::create_directories(folder_ / "t/x1/x2/x3/x4/x5/x6");
+        fs::create_directories(folder_ / "outside");
+        write(bottom, "PK");
+        write("t/x1/x2/x3/x4/z.bin", "PK");
+        write("t/x1/x2/x3/z.bin", "PK");
+        write("outside/z.bin", "PK");
+        WalkControls controls = walkControlsFor(recursiveWith({}, {}), 1);
+        controls.folderBudget = 4;
+        const fs::path previous = fs::current_path();
+        fs::current_path(folder_);
+        std::vector<std::string> seen;
+        const std::vector<std::string_view> args = {"t"};
+        walkArguments(args, controls, [&](WalkItem&& item) {
+            seen.push_back((item.failure.kind != OpenFailure::none ? "!" : "") + item.path);
+            if (item.path == bottom) c.move();
+        });
+        fs::current_path(previous);
+        EXPECT_EQ(seen, c.expected) << c.name;
+    }
 }
 #endif
 
