@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <poll.h>
 #include <pty.h>
 #include <csignal>
 
@@ -598,7 +599,10 @@ TEST_F(CliRunTest, AnInterruptedRunHasPrintedEveryRenameItMade) {
         posix_spawn_file_actions_destroy(&actions);
         close(writer);
         ASSERT_GT(child, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // Once the first line is out, a moment for the buffer to fill.
+        pollfd firstLine{reader, POLLIN, 0};
+        EXPECT_EQ(poll(&firstLine, 1, 30000), 1) << output.name << ": nothing printed";
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         kill(child, SIGINT);
         EXPECT_EQ(waitForExit(child), 128 + SIGINT) << output.name << ": the run ended before the interrupt";
         std::string printed;
