@@ -65,6 +65,9 @@ public:
     // hole reads as zeros), 0 when data comes next or the file system can't
     // tell.
     std::uint64_t skipHole();
+    // True when the file takes less room on disk than its size: it may have
+    // holes worth passing over.
+    bool mayHaveHoles() const { return mayHaveHoles_; }
 #endif
 
 private:
@@ -74,6 +77,7 @@ private:
     UniqueResource<NativeFilePolicy> handle_;
     OpenFailure failure_ = OpenFailure::none;
     int systemError_ = 0;
+    bool mayHaveHoles_ = false;
     std::uint64_t remaining_ = 0;
 };
 

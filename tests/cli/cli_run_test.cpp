@@ -673,5 +673,66 @@ TEST_F(CliRunTest, ReasonsAreExact) {
     }
 }
 
+// A file of `size` bytes with `pieces` written at their offsets and holes
+// (no blocks on disk) everywhere else; false when the file system can't
+// tell where the holes are.
+bool makeSparseFile(const fs::path& path, std::uint64_t size,
+                    const std::vector<std::pair<std::uint64_t, std::string>>& pieces) {
+    const int out = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    bool written = out >= 0 && ftruncate(out, static_cast<off_t>(size)) == 0;
+    for (const auto& [offset, bytes] : pieces)
+        written = written && pwrite(out, bytes.data(), bytes.size(), static_cast<off_t>(offset)) ==
+                                 static_cast<ssize_t>(bytes.size());
+    const bool holesKnown = written && lseek(out, 0, SEEK_HOLE) < static_cast<off_t>(size);
+    close(out);
+    return holesKnown;
+}
+
+std::string whyLine(const std::string& name, const reference::Outcome& outcome) {
+    return name + ": " + shown(outcome.result) +
+           (outcome.rule == 0 ? std::string(" (no rule matched)")
+                              : " (rule " + std::to_string(outcome.rule) + ": \"" + outcome.signature + "\" at byte " +
+                                    std::to_string(outcome.position) + ")") +
+           "\n";
+}
+
+TEST_F(CliRunTest, SparseFilesAreDecidedWithoutReadingTheirHoles) {
+    // Each layout's result and position equal the reference's on the same
+    // bytes, with holes large and small, a signature split by a hole (no
+    // match), and one near the end of 15 TiB, decided in well under a second.
+    constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+    struct Layout {
+        const char* name;
+        std::uint64_t size;
+        std::vector<std::pair<std::uint64_t, std::string>> pieces;
+    };
+    const Layout layouts[] = {
+        {"split", 40 * kMiB, {{0, "xx"}, {20 * kMiB - 2, "Wo"}, {22 * kMiB, "rd"}, {30 * kMiB, "Excel"}}},
+        {"small holes", 12 * kMiB, {{0, "xx"}, {3 * kMiB, "x"}, {3 * kMiB + 200000, "y"}, {5 * kMiB + 3, "Word"}}},
+        {"front hole", 8 * kMiB, {{4096 * 3, "Excel"}, {7 * kMiB, "Word"}}},
+        {"nothing", 16 * kMiB, {{9 * kMiB, "W"}}},
+    };
+    std::vector<std::string> args{"--why"};
+    std::string expected;
+    for (const Layout& layout : layouts) {
+        if (!makeSparseFile(folder_ / layout.name, layout.size, layout.pieces))
+            GTEST_SKIP() << "this file system doesn't tell where its holes are";
+        std::string dense(layout.size, '\0');
+        for (const auto& [offset, bytes] : layout.pieces) dense.replace(offset, bytes.size(), bytes);
+        args.push_back(layout.name);
+        expected += whyLine(layout.name, reference::decide(dense));
+    }
+    EXPECT_EQ(run(args).out, expected);
+
+    constexpr std::uint64_t kHuge = std::uint64_t{15} << 40;
+    ASSERT_TRUE(makeSparseFile(folder_ / "huge", kHuge, {{kHuge - 100, "Word"}}));
+    const auto start = std::chrono::steady_clock::now();
+    const CliRun huge = run({"--why", "huge"});
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(huge.out, "huge: .doc (rule 19: \"Word\" at byte " + std::to_string(kHuge - 99) + ")\n");
+    EXPECT_LT(took.count(), 1.0);
+    std::cout << "[ figures  ] a 15 TiB sparse file decided in " << took.count() << " s\n";
+}
+
 }  // namespace
 }  // namespace realsuffix
