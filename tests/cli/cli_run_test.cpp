@@ -707,10 +707,10 @@ TEST_F(CliRunTest, SparseFilesAreDecidedWithoutReadingTheirHoles) {
         std::vector<std::pair<std::uint64_t, std::string>> pieces;
     };
     const Layout layouts[] = {
-        {"split", 40 * kMiB, {{0, "xx"}, {20 * kMiB - 2, "Wo"}, {22 * kMiB, "rd"}, {30 * kMiB, "Excel"}}},
-        {"small holes", 12 * kMiB, {{0, "xx"}, {3 * kMiB, "x"}, {3 * kMiB + 200000, "y"}, {5 * kMiB + 3, "Word"}}},
-        {"front hole", 8 * kMiB, {{4096 * 3, "Excel"}, {7 * kMiB, "Word"}}},
-        {"nothing", 16 * kMiB, {{9 * kMiB, "W"}}},
+        {"split", 12 * kMiB, {{0, "xx"}, {5 * kMiB - 2, "Wo"}, {7 * kMiB, "rd"}, {10 * kMiB, "Excel"}}},
+        {"small holes", 6 * kMiB, {{0, "xx"}, {2 * kMiB, "x"}, {2 * kMiB + 200000, "y"}, {4 * kMiB + 3, "Word"}}},
+        {"front hole", 4 * kMiB, {{4096 * 3, "Excel"}, {3 * kMiB, "Word"}}},
+        {"nothing", 4 * kMiB, {{3 * kMiB, "W"}}},
     };
     std::vector<std::string> args{"--why"};
     std::string expected;
