@@ -1,35 +1,59 @@
 // The files the command line examines, in the order it prints them.
 #pragma once
 
+#include <condition_variable>
+#include <cstddef>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "platform/file_reader.h"
+#include "cli/options.h"
+#include "platform/open_folder.h"
 
 namespace realsuffix::cli {
 
-// What the walk hands on: a path to examine, or a folder beneath an argument
-// that couldn't be listed (failure set).
+// What the walk hands on: a file to examine, reached through the folder the
+// walk listed it in (none for an argument, which is reached by its path);
+// or, with failure set, something that couldn't be reached (a folder that
+// couldn't be opened or listed, an entry of unknown type).
 struct WalkItem {
-    std::string path;
-    OpenFailure listFailure = OpenFailure::none;
+    std::string path;                          // as printed
+    std::shared_ptr<const OpenFolder> folder;  // where the name is looked up
+    std::size_t nameOffset = 0;                // where the name begins in path
+    SystemFailure failure;
+
+    // The name inside `folder` (the whole path for an argument), ending
+    // with the path's NUL.
+    const char* name() const { return path.c_str() + nameOffset; }
 };
 
 using WalkVisitor = std::function<void(WalkItem&&)>;
 
-// Hands `visit` every regular file beneath the folder `root`, depth first,
-// each folder's entries in byte order of their names. A path is `root`
-// joined to the relative path with the platform's separator. Symbolic links
-// (reparse points on Windows) are neither followed nor listed; FIFOs,
-// sockets and devices are passed over without a word.
-void walkFolder(const std::string& root, const WalkVisitor& visit);
+struct WalkControls {
+    bool recursive = false;                      // folder arguments stand for the files beneath them
+    bool oneFileSystem = false;                  // never enter a folder of another file system
+    std::optional<unsigned> maxDepth;            // 0: the arguments themselves, 1: their entries...
+    std::span<const std::string_view> excludes;  // names neither examined nor entered
+    std::size_t folderBudget = 1024;             // folders held open at once, by the walk and its items
+};
 
-// Hands `visit` the paths the arguments stand for, in turn: with `recursive`
-// a folder argument stands for the files beneath it; anything else stands
-// for itself.
-void walkArguments(std::span<const std::string_view> paths, bool recursive, const WalkVisitor& visit);
+// The walk the options ask for, with the folder budget for `jobs` threads.
+WalkControls walkControlsFor(const Options& options, unsigned jobs);
+
+// Hands `visit` the files the arguments stand for, in turn: a folder argument
+// (with recursive) stands for every regular file beneath it, depth first,
+// each folder's entries in byte order of their names; anything else stands
+// for itself. Symbolic links beneath an argument are never followed;
+// FIFOs, sockets and devices there are passed over without a word. The
+// walk takes no stack per level and no path to reach an entry, so any
+// depth is walked; it waits, when the folders its items hold reach the
+// budget, for items to be done with.
+void walkArguments(std::span<const std::string_view> paths, const WalkControls& controls, const WalkVisitor& visit);
 
 // `folder` joined to `name` with the platform's separator (none is added
 // when the folder already ends with one).

@@ -155,7 +155,10 @@ void appendJsonResult(std::string& out, std::string_view path, const FileDetecti
     appendNumberField(out, "rule", static_cast<std::uint64_t>(detection.rule));
     appendStringField(out, "signature", detection.signature);
     appendNumberField(out, "position", detection.position);
-    if (!wasExamined(outcome)) appendStringField(out, "reason", notReadReason(outcome));
+    if (!wasExamined(outcome)) {
+        std::string words;
+        appendStringField(out, "reason", notReadReason(outcome, words));
+    }
     out += "}\n";
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "detect/signature_chain.h"
+#include "platform/open_folder.h"
 #include "texts/gbk_texts.h"
 
 namespace realsuffix::cli {
@@ -25,7 +26,8 @@ void appendWhy(std::string& out, const FileDetection& outcome) {
     const Detection& detection = outcome.detection;
     if (!wasExamined(outcome)) {
         out += " (not read: ";
-        out += notReadReason(outcome);
+        std::string words;
+        out += notReadReason(outcome, words);
         out += ')';
     } else if (detection.rule == 0) {
         out += " (no rule matched)";
@@ -60,9 +62,18 @@ std::string_view reasonText(OpenFailure failure) {
     case OpenFailure::isFolder: return "is a folder";
     case OpenFailure::notRegularFile: return "not a regular file";
     case OpenFailure::inUse: return "in use by another program";
+    case OpenFailure::moved: return "moved or replaced during the walk";
     case OpenFailure::otherError: break;
     }
     return "cannot be opened";
+}
+
+std::string_view reasonText(OpenFailure failure, int systemError, std::string& words) {
+    if (failure == OpenFailure::otherError && systemError != 0) {
+        words = systemErrorText(systemError);
+        if (!words.empty()) return words;
+    }
+    return reasonText(failure);
 }
 
 std::string_view reasonText(RenameOutcome outcome) {
@@ -76,8 +87,17 @@ std::string_view reasonText(RenameOutcome outcome) {
     return "cannot be renamed";
 }
 
-std::string_view notReadReason(const FileDetection& outcome) {
-    return outcome.openFailure != OpenFailure::none ? reasonText(outcome.openFailure) : kReadErrorReason;
+std::string_view reasonText(const RenameResult& result, std::string& words) {
+    if (result.outcome == RenameOutcome::otherError && result.error != 0) {
+        words = systemErrorText(result.error);
+        if (!words.empty()) return words;
+    }
+    return reasonText(result.outcome);
+}
+
+std::string_view notReadReason(const FileDetection& outcome, std::string& words) {
+    return outcome.openFailure != OpenFailure::none ? reasonText(outcome.openFailure, outcome.systemError, words)
+                                                    : kReadErrorReason;
 }
 
 void appendResultLine(std::string& out, std::string_view path, const FileDetection& outcome, LineStyle style) {
@@ -94,6 +114,22 @@ void appendRenameLine(std::string& out, std::string_view path, std::string_view 
     out += path;
     out += " -> ";
     out += newPath;
+    out += '\n';
+}
+
+void appendForeseenRenameLine(std::string& out, std::string_view path, std::string_view newPath) {
+    out += "would rename ";
+    appendRenameLine(out, path, newPath);
+}
+
+void appendForeseenFailureLine(std::string& out, std::string_view path, std::string_view newPath,
+                               std::string_view reason) {
+    out += "realsuffix-cli: would fail: ";
+    out += path;
+    out += " -> ";
+    out += newPath;
+    out += ": ";
+    out += reason;
     out += '\n';
 }
 

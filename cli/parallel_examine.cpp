@@ -2,16 +2,41 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
+
+#include "cli/out_of_memory.h"
 
 namespace realsuffix::cli {
 namespace {
 
+// One scan buffer per thread, taken when first needed; running out of
+// memory ends the program the command line's way.
+class ScanBufferOnce final : public ScanBuffer {
+public:
+    ScanBufferOnce() = default;
+    // Takes over a block of kWorkBufferBytes from std::malloc.
+    explicit ScanBufferOnce(char* block) : block_(block) {}
+    ScanBufferOnce(const ScanBufferOnce&) = delete;
+    ScanBufferOnce& operator=(const ScanBufferOnce&) = delete;
+    ~ScanBufferOnce() { std::free(block_); }
+
+    std::span<char> get() override {
+        if (block_ == nullptr) block_ = static_cast<char*>(allocateOrExit(kWorkBufferBytes));
+        return {block_, kWorkBufferBytes};
+    }
+
+private:
+    char* block_ = nullptr;
+};
+
 FileDetection examine(const WalkItem& item, ScanBuffer& scanBuffer) {
-    if (item.listFailure != OpenFailure::none) return {item.listFailure, {}};
-    return detectFile(item.path.c_str(), scanBuffer);
+    if (item.failure.kind != OpenFailure::none) return {item.failure.kind, {}, item.failure.error};
+    ReadOnlyFile file = item.folder ? item.folder->openFile(item.name()) : openArgumentFile(item.path);
+    return detectFile(std::move(file), scanBuffer);
 }
 
 // The items between the oldest one not yet consumed and the newest one
@@ -48,8 +73,8 @@ public:
     // Examines items until none are left to take. A worker takes a run of
     // consecutive items at a time and reports them done together: one lock
     // and at most one wake-up of the consumer per run instead of per file.
-    void work() {
-        HeapScanBuffer scanBuffer;
+    void work(char* scanBlock) {
+        ScanBufferOnce scanBuffer(scanBlock);
         std::unique_lock lock(mutex_);
         for (;;) {
             workReady_.wait(lock, [&] { return taken_ < produced_ || !producing_; });
@@ -81,6 +106,9 @@ public:
             Slot& slot = slots_[consumed_ % slots_.size()];
             lock.unlock();
             consume(slot.item, slot.outcome);
+            // The item's folder goes now, not when the slot is used again:
+            // the walk counts the folders held open.
+            slot.item = {};
             lock.lock();
             ++consumed_;
             if (produced_ - consumed_ == slots_.size() / 2) slotFree_.notify_one();
@@ -102,8 +130,18 @@ private:
 };
 
 void examineOnThisThread(const ItemProducer& produce, const OutcomeConsumer& consume) {
-    HeapScanBuffer scanBuffer;
+    ScanBufferOnce scanBuffer;
     produce([&](WalkItem&& item) { consume(item, examine(item, scanBuffer)); });
+}
+
+template <class Body>
+bool startThread(std::vector<std::thread>& threads, Body&& body) {
+    try {
+        threads.emplace_back(std::forward<Body>(body));
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -116,13 +154,30 @@ void examineInOrder(unsigned jobs, const ItemProducer& produce, const OutcomeCon
     OrderedWindow window(std::size_t{64} * jobs);
     std::vector<std::thread> workers;
     workers.reserve(jobs);
-    for (unsigned n = 0; n < jobs; ++n) workers.emplace_back([&] { window.work(); });
-    std::thread producer([&] {
-        produce([&](WalkItem&& item) { window.produce(std::move(item)); });
+    // A thread the system won't start (a limit on threads or on memory)
+    // leaves its share to those that started, down to this thread alone.
+    // Each worker's scan buffer is taken before it starts: when memory is
+    // short, fewer threads run instead of one failing halfway.
+    for (unsigned n = 0; n < jobs; ++n) {
+        char* scanBlock = static_cast<char*>(std::malloc(kWorkBufferBytes));
+        if (scanBlock == nullptr) break;
+        if (!startThread(workers, [&window, scanBlock] { window.work(scanBlock); })) {
+            std::free(scanBlock);
+            break;
+        }
+    }
+    std::vector<std::thread> producer;
+    if (workers.empty() || !startThread(producer, [&] {
+            produce([&](WalkItem&& item) { window.produce(std::move(item)); });
+            window.finishProducing();
+        })) {
         window.finishProducing();
-    });
+        for (std::thread& worker : workers) worker.join();
+        examineOnThisThread(produce, consume);
+        return;
+    }
     window.consumeAll(consume);
-    producer.join();
+    producer.front().join();
     for (std::thread& worker : workers) worker.join();
 }
 

@@ -1,25 +1,67 @@
 // realsuffix-cli [OPTIONS] PATH...: prints the real suffix of each file, one
 // line per file, "PATH: RESULT", in a fixed order (see --help).
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "cli/folder_walk.h"
 #include "cli/options.h"
+#include "cli/out_of_memory.h"
 #include "cli/output.h"
 #include "cli/parallel_examine.h"
 #include "cli/rename_plan.h"
-#include "platform/file_rename.h"
+#include "platform/open_folder.h"
 #include "realsuffix_version.h"
 
 namespace realsuffix::cli {
 namespace {
 
-void write(std::FILE* stream, std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stream); }
+// Every line goes out whole and is checked: a write that fails (a full disk,
+// a reader gone while SIGPIPE is ignored) stops the run at once with the
+// reason, instead of walking on with nobody told.
+[[noreturn]] void writeFailed(int error) {
+    std::fputs("realsuffix-cli: write error: ", stderr);
+    std::fputs(std::strerror(error), stderr);
+    std::fputs("\n", stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+void write(std::FILE* stream, std::string_view bytes) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size()) writeFailed(errno);
+}
+
+void flush(std::FILE* stream) {
+    if (std::fflush(stream) != 0) writeFailed(errno);
+}
+
+// An error line goes after every result line before it, on a terminal or a
+// file shared by both streams.
+void writeError(std::string_view line) {
+    flush(stdout);
+    write(stderr, line);
+}
 
 unsigned processorCount() {
     const unsigned count = std::thread::hardware_concurrency();
     return count == 0 ? 1 : count;
+}
+
+bool isTerminal(std::FILE* stream) {
+#ifdef _WIN32
+    return _isatty(_fileno(stream)) != 0;
+#else
+    return isatty(fileno(stream)) != 0;
+#endif
 }
 
 // Prints each outcome as it comes, renames where asked, and remembers
@@ -30,66 +72,89 @@ public:
 
     void report(const WalkItem& item, const FileDetection& outcome) {
         line_.clear();
-        if (item.listFailure != OpenFailure::none) {
-            // A folder beneath an argument that couldn't be listed: no file,
-            // so no result line.
-            failed(item.path, reasonText(item.listFailure));
+        if (item.failure.kind != OpenFailure::none) {
+            // Something beneath an argument that couldn't be reached: no
+            // file, so no result line.
+            failed(item.path, reasonText(item.failure.kind, item.failure.error, words_));
             return;
         }
         appendResultLine(line_, item.path, outcome, {options_.brief, options_.why});
         write(stdout, line_);
         if (!wasExamined(outcome)) {
-            failed(item.path, notReadReason(outcome));
+            failed(item.path, notReadReason(outcome, words_));
             return;
         }
-        if (options_.rename) renameIfNeeded(item.path, outcome.detection.result);
+        if (options_.rename) renameIfNeeded(item, outcome.detection.result);
     }
 
     bool anyFailed() const { return anyFailed_; }
 
 private:
-    void renameIfNeeded(const std::string& path, std::string_view result) {
-        const std::optional<std::string> newPath = renamedPath(path, result, displayText(result));
+    void renameIfNeeded(const WalkItem& item, std::string_view result) {
+        const std::optional<std::string> newPath = renamedPath(item.path, result, displayText(result));
         if (!newPath) return;
-        if (!options_.dryRun) {
-            const RenameOutcome outcome = renameWithoutReplacing(path.c_str(), newPath->c_str());
-            if (outcome != RenameOutcome::renamed) {
-                failed(path, reasonText(outcome));
-                return;
+        const char* newName = newPath->c_str() + item.nameOffset;
+        if (options_.dryRun) {
+            const RenameResult foreseen = item.folder ? item.folder->foreseeRename(item.name(), newName)
+                                                      : foreseeArgumentRename(item.path, *newPath);
+            line_.clear();
+            if (foreseen.outcome == RenameOutcome::renamed) {
+                appendForeseenRenameLine(line_, item.path, *newPath);
+                write(stdout, line_);
+            } else {
+                anyFailed_ = true;
+                appendForeseenFailureLine(line_, item.path, *newPath, reasonText(foreseen, words_));
+                writeError(line_);
             }
+            return;
+        }
+        const RenameResult renamed =
+            item.folder ? item.folder->rename(item.name(), newName) : renameArgument(item.path, *newPath);
+        if (renamed.outcome != RenameOutcome::renamed) {
+            failed(item.path, reasonText(renamed, words_));
+            return;
         }
         line_.clear();
-        appendRenameLine(line_, path, *newPath);
+        appendRenameLine(line_, item.path, *newPath);
         write(stdout, line_);
+        // The record of each rename is out before the next one starts, so a
+        // run cut short leaves the truth about what it changed.
+        flush(stdout);
     }
 
     void failed(std::string_view path, std::string_view reason) {
         anyFailed_ = true;
         line_.clear();
         appendErrorLine(line_, path, reason);
-        write(stderr, line_);
+        writeError(line_);
     }
 
     const Options& options_;
     std::string line_;
+    std::string words_;
     bool anyFailed_ = false;
 };
+
+// More threads than one process can use only cost their start.
+constexpr unsigned kMostJobs = 64;
 
 // Without -r there is one file per path: more threads than paths would only
 // cost their start.
 unsigned jobsFor(const Options& options) {
-    const unsigned jobs = options.jobs != 0 ? options.jobs : processorCount();
+    const unsigned jobs = std::min(options.jobs != 0 ? options.jobs : processorCount(), kMostJobs);
     if (options.recursive || options.paths.size() >= jobs) return jobs;
     return static_cast<unsigned>(options.paths.size());
 }
 
 int examinePaths(const Options& options) {
     Reporter reporter(options);
+    const unsigned jobs = jobsFor(options);
+    const WalkControls controls = walkControlsFor(options, jobs);
     examineInOrder(
-        jobsFor(options), [&](const WalkVisitor& visit) { walkArguments(options.paths, options.recursive, visit); },
+        jobs, [&](const WalkVisitor& visit) { walkArguments(options.paths, controls, visit); },
         [&](const WalkItem& item, const FileDetection& outcome) { reporter.report(item, outcome); });
-    const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
-    return reporter.anyFailed() || !written ? 1 : 0;
+    flush(stdout);
+    return reporter.anyFailed() ? 1 : 0;
 }
 
 int run(const CommandLine& line) {
@@ -104,16 +169,20 @@ int run(const CommandLine& line) {
     case Action::usageError: write(stderr, kUsageLine); return 2;
     case Action::examine: return examinePaths(line.options);
     }
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    flush(stdout);
+    return 0;
 }
 
 }  // namespace
 }  // namespace realsuffix::cli
 
 int main(int argc, char** argv) {
-    // Whole lines in large writes; errors go out at once.
+    realsuffix::cli::installOutOfMemoryHandler();
+    // On a terminal each line shows as it is made; elsewhere whole lines go
+    // out in large writes (rename lines are flushed one by one all the same).
     static char outputBuffer[1 << 16];
-    std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+    const bool terminal = realsuffix::cli::isTerminal(stdout);
+    std::setvbuf(stdout, outputBuffer, terminal ? _IOLBF : _IOFBF, sizeof outputBuffer);
     const std::span<const char* const> args(argv + (argc > 0 ? 1 : 0),
                                             argc > 0 ? static_cast<std::size_t>(argc - 1) : 0);
     return realsuffix::cli::run(realsuffix::cli::parseCommandLine(args));

@@ -26,11 +26,14 @@ struct FileDetection {
     // the way shows in detection.readError).
     OpenFailure openFailure = OpenFailure::none;
     Detection detection;
+    int systemError = 0;  // the system's error number behind openFailure
 };
 
 // Opens the file named by the ANSI `path` and detects its content. A file that
 // can't be opened gives the unknown text and the reason.
 FileDetection detectFile(const char* path, ScanBuffer& scanBuffer);
+// The same for a file the caller opened (or failed to).
+FileDetection detectFile(ReadOnlyFile file, ScanBuffer& scanBuffer);
 
 #ifdef _WIN32
 // The same for the file of the exact UTF-16 `name` (see ReadOnlyFile::open).

@@ -28,6 +28,7 @@ enum class OpenFailure {
     notRegularFile,  // a device, a pipe, a socket, a console
     inUse,           // another program holds it open for writing
     otherError,
+    moved,  // a folder of a walk was moved or replaced while it was walked
 };
 
 class ReadOnlyFile {
@@ -44,15 +45,36 @@ public:
     // limit, and a trailing space or dot stays part of the name.
     static ReadOnlyFile open(const wchar_t* name);
 #endif
+#ifndef _WIN32
+    // The same for `name` in the folder open as `folder` (AT_FDCWD: the
+    // current directory). Without `followLink` a symbolic link is refused
+    // as not a regular file.
+    static ReadOnlyFile openAt(int folder, const char* name, bool followLink);
+#endif
+    // A file refused before it was opened.
+    static ReadOnlyFile refused(OpenFailure failure, int systemError = 0) { return ReadOnlyFile(failure, systemError); }
 
     bool isOpen() const { return static_cast<bool>(handle_); }
     OpenFailure failure() const { return failure_; }
+    // The system's error number behind failure(), 0 when there is none.
+    int systemError() const { return systemError_; }
 
     // Reads up to `capacity` bytes into `dest`: how many came, 0 at the end,
     // or nothing on a read error. The file's size when it was opened ends the
     // content: what a writer appends later is never delivered, and when the
     // file shrinks the content ends where the bytes do.
     std::optional<std::size_t> read(char* dest, std::size_t capacity);
+
+#ifndef _WIN32
+    // Passes over the hole of a sparse file that begins where the next read
+    // would, without reading it: returns how many bytes were passed over (a
+    // hole reads as zeros), 0 when data comes next or the file system can't
+    // tell.
+    std::uint64_t skipHole();
+    // True when the file takes less room on disk than its size: it may have
+    // holes worth passing over.
+    bool mayHaveHoles() const { return mayHaveHoles_; }
+#endif
 
 private:
 #ifdef _WIN32
@@ -62,10 +84,12 @@ private:
 #endif
 
     ReadOnlyFile(std::intptr_t handle, std::uint64_t size) : handle_(handle), remaining_(size) {}
-    explicit ReadOnlyFile(OpenFailure failure) : failure_(failure) {}
+    explicit ReadOnlyFile(OpenFailure failure, int systemError = 0) : failure_(failure), systemError_(systemError) {}
 
     UniqueResource<NativeFilePolicy> handle_;
     OpenFailure failure_ = OpenFailure::none;
+    int systemError_ = 0;
+    bool mayHaveHoles_ = false;
     std::uint64_t remaining_ = 0;
 };
 

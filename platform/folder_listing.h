@@ -15,20 +15,28 @@ enum class EntryKind {
     // Symbolic links and reparse points (never followed), FIFOs, sockets,
     // devices: walked past without a word.
     other,
+    unknown,  // the system couldn't tell (error says why)
 };
 
 struct FolderEntry {
     std::string name;
     EntryKind kind;
+    int error = 0;  // the system's error number, for unknown
 };
 
 struct FolderListing {
     OpenFailure failure = OpenFailure::none;
+    int error = 0;                     // the system's error number behind failure
     std::vector<FolderEntry> entries;  // in the order the system gives them
 };
 
 // Lists the folder named by the ANSI `path`, without "." and "..".
 FolderListing listFolder(const std::string& path);
+#ifndef _WIN32
+// The same for the folder open as `descriptor` (left open, its position
+// untouched).
+FolderListing listOpenFolder(int descriptor);
+#endif
 
 // True when `path` names a folder (following a link given as the path itself).
 bool isFolder(const char* path);

@@ -2,6 +2,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -22,24 +23,24 @@ EntryKind kindOfMode(mode_t mode) {
     return EntryKind::other;
 }
 
-// d_type saves a stat per entry; some file systems leave it unknown.
-EntryKind kindOf(DIR* dir, const dirent& entry) {
+// d_type saves a stat per entry; some file systems leave it unknown. An
+// entry whose type can't be learned is told, not skipped.
+FolderEntry entryOf(DIR* dir, const dirent& entry) {
     switch (entry.d_type) {
-    case DT_REG: return EntryKind::regularFile;
-    case DT_DIR: return EntryKind::folder;
+    case DT_REG: return {entry.d_name, EntryKind::regularFile};
+    case DT_DIR: return {entry.d_name, EntryKind::folder};
     case DT_UNKNOWN: break;
-    default: return EntryKind::other;
+    default: return {entry.d_name, EntryKind::other};
     }
     struct stat status {};
-    if (fstatat(dirfd(dir), entry.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) return EntryKind::other;
-    return kindOfMode(status.st_mode);
+    if (fstatat(dirfd(dir), entry.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return {entry.d_name, EntryKind::unknown, errno};
+    return {entry.d_name, kindOfMode(status.st_mode)};
 }
 
 OpenFailure failureOf(int error) {
     switch (error) {
-    case ENOENT:
-    case ENAMETOOLONG:
-    case ELOOP: return OpenFailure::noSuchFile;
+    case ENOENT: return OpenFailure::noSuchFile;
     case ENOTDIR: return OpenFailure::notRegularFile;
     case EACCES:
     case EPERM: return OpenFailure::permissionDenied;
@@ -51,22 +52,48 @@ bool isDotOrDotDot(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
+FolderListing failedListing(int error) {
+    FolderListing listing;
+    listing.failure = failureOf(error);
+    listing.error = error;
+    return listing;
+}
+
+FolderListing listDir(DIR* dir) {
+    FolderListing listing;
+    errno = 0;
+    while (const dirent* entry = readdir(dir)) {
+        if (!isDotOrDotDot(entry->d_name)) listing.entries.push_back(entryOf(dir, *entry));
+        errno = 0;
+    }
+    if (errno != 0) {
+        listing.failure = OpenFailure::otherError;
+        listing.error = errno;
+    }
+    return listing;
+}
+
 }  // namespace
 
 FolderListing listFolder(const std::string& path) {
-    FolderListing listing;
     UniqueResource<DirPolicy> dir(opendir(path.c_str()));
+    if (!dir) return failedListing(errno);
+    return listDir(dir.get());
+}
+
+FolderListing listOpenFolder(int descriptor) {
+    // fdopendir takes its descriptor over, and a copy made by dup would share
+    // the position: a fresh open of "." lists from the start and leaves the
+    // caller's descriptor alone.
+    const int own = openat(descriptor, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (own < 0) return failedListing(errno);
+    UniqueResource<DirPolicy> dir(fdopendir(own));
     if (!dir) {
-        listing.failure = failureOf(errno);
-        return listing;
+        const int error = errno;
+        close(own);
+        return failedListing(error);
     }
-    errno = 0;
-    while (const dirent* entry = readdir(dir.get())) {
-        if (!isDotOrDotDot(entry->d_name)) listing.entries.push_back({entry->d_name, kindOf(dir.get(), *entry)});
-        errno = 0;
-    }
-    if (errno != 0) listing.failure = OpenFailure::otherError;
-    return listing;
+    return listDir(dir.get());
 }
 
 bool isFolder(const char* path) {

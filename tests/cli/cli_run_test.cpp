@@ -8,10 +8,17 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <poll.h>
+#include <pty.h>
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
+#include <iostream>
 #include <map>
+#include <set>
+#include <thread>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,31 +60,84 @@ class CliRunTest : public testing::ScratchFolderTest {
 protected:
     CliRunTest() : ScratchFolderTest("realsuffix-cli") {}
 
+    // How a run is set up beyond its arguments.
+    struct Setup {
+        std::string limits;            // shell commands run first ("ulimit -n 64")
+        std::string out;               // stdout's file; by default one that is read back
+        std::vector<std::string> env;  // NAME=VALUE added to the environment
+    };
+    static Setup withLimits(std::string limits) {
+        Setup setup;
+        setup.limits = std::move(limits);
+        return setup;
+    }
+    static Setup writingTo(std::string out) {
+        Setup setup;
+        setup.out = std::move(out);
+        return setup;
+    }
+    static Setup withEnvironment(std::vector<std::string> env) {
+        Setup setup;
+        setup.env = std::move(env);
+        return setup;
+    }
+
     // Runs the program in the test's folder; its output goes through files.
-    CliRun run(std::vector<std::string> args) {
+    CliRun run(std::vector<std::string> args, const Setup& setup = {}) {
         const std::string outPath = (folder_ / ".." / (folder_.filename().string() + ".out")).string();
         const std::string errPath = outPath + ".err";
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 1, setup.out.empty() ? outPath.c_str() : setup.out.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
-        std::vector<char*> argv{const_cast<char*>(REALSUFFIX_CLI)};
-        for (std::string& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        CliRun result;
-        pid_t child = 0;
-        if (posix_spawn(&child, REALSUFFIX_CLI, &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            waitpid(child, &status, 0);
-            result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
+        const CliRun result = spawnAndWait(commandLine(std::move(args), setup.limits), actions, setup.env);
         posix_spawn_file_actions_destroy(&actions);
-        result.out = readFile(outPath);
-        result.err = readFile(errPath);
+        CliRun done = result;
+        done.out = setup.out.empty() ? readFile(outPath) : "";
+        done.err = readFile(errPath);
         fs::remove(outPath);
         fs::remove(errPath);
+        return done;
+    }
+
+    // The program's argv, through the shell when limits come first.
+    static std::vector<std::string> commandLine(std::vector<std::string> args, const std::string& limits) {
+        std::vector<std::string> argv;
+        if (!limits.empty()) argv = {"/bin/sh", "-c", limits + " && exec \"$0\" \"$@\""};
+        argv.emplace_back(REALSUFFIX_CLI);
+        for (std::string& arg : args) argv.push_back(std::move(arg));
+        return argv;
+    }
+
+    static CliRun spawnAndWait(std::vector<std::string> argv, const posix_spawn_file_actions_t& actions,
+                               const std::vector<std::string>& env = {}) {
+        const pid_t child = spawn(argv, actions, env);
+        CliRun result;
+        if (child > 0) result.exitCode = waitForExit(child);
         return result;
+    }
+
+    static pid_t spawn(std::vector<std::string>& argv, const posix_spawn_file_actions_t& actions,
+                       const std::vector<std::string>& env = {}) {
+        std::vector<char*> args;
+        for (std::string& arg : argv) args.push_back(arg.data());
+        args.push_back(nullptr);
+        std::vector<std::string> environment(env);
+        for (char** variable = environ; *variable != nullptr; ++variable) environment.emplace_back(*variable);
+        std::vector<char*> envp;
+        for (std::string& variable : environment) envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        pid_t child = 0;
+        if (posix_spawn(&child, args[0], &actions, nullptr, args.data(), envp.data()) != 0) return -1;
+        return child;
+    }
+
+    static int waitForExit(pid_t child) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 };
 
@@ -249,19 +309,23 @@ TEST_F(CliRunTest, RenameAppendsTheSuffixAndNeverReplaces) {
     writeFile(d / "dirclash", "PK dirclash");
     const auto before = snapshot(d);
 
+    // A dry run foresees the clashes the real one meets, in the same words.
     const CliRun dry = run({"--rename", "-n", "-r", "d"});
     const std::string renames =
-        "d/clip: .zip\nd/clip -> d/clip.zip\n"
-        "d/dirclash: .zip\nd/dirclash -> d/dirclash.zip\n"
+        "d/clip: .zip\nwould rename d/clip -> d/clip.zip\n"
+        "d/dirclash: .zip\n"
         "d/movie.avi: .AVI\n"
         "d/notes: " +
         kUnknownShown +
         "\n"
-        "d/prog: .dll\xE6\x88\x96.exe\nd/prog -> d/prog.dll\xE6\x88\x96.exe\n"
-        "d/taken: .zip\nd/taken -> d/taken.zip\n"
+        "d/prog: .dll\xE6\x88\x96.exe\nwould rename d/prog -> d/prog.dll\xE6\x88\x96.exe\n"
+        "d/taken: .zip\n"
         "d/taken.zip: .zip\n";
     EXPECT_EQ(dry.out, renames);
-    EXPECT_EQ(dry.exitCode, 0) << dry.err;
+    EXPECT_EQ(dry.err,
+              "realsuffix-cli: would fail: d/dirclash -> d/dirclash.zip: a file or folder of the new name exists\n"
+              "realsuffix-cli: would fail: d/taken -> d/taken.zip: a file or folder of the new name exists\n");
+    EXPECT_EQ(dry.exitCode, 1);
     EXPECT_EQ(snapshot(d), before) << "a dry run changes nothing";
 
     const CliRun real = run({"--rename", "-j", "1", "-r", "d"});
@@ -322,6 +386,352 @@ TEST_F(CliRunTest, HelpVersionAndUsage) {
         EXPECT_TRUE(bad.err.starts_with("usage: realsuffix-cli ")) << bad.err;
         EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 1) << bad.err;
     }
+}
+
+// --- trees that change, grow deep, or run out of room ------------------------
+
+// Swaps two names in a loop in a second process, as another user acting
+// on the tree at the same time would, until stopped.
+class Swapper {
+public:
+    Swapper(const fs::path& a, const fs::path& b) {
+        child_ = fork();
+        if (child_ == 0) {
+            for (;;) renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
+        }
+    }
+    Swapper(const Swapper&) = delete;
+    Swapper& operator=(const Swapper&) = delete;
+    ~Swapper() {
+        if (child_ <= 0) return;
+        kill(child_, SIGKILL);
+        waitpid(child_, nullptr, 0);
+    }
+
+private:
+    pid_t child_ = -1;
+};
+
+std::set<std::string> namesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+    return names;
+}
+
+TEST_F(CliRunTest, SwapsForLinksNeverLeadOutsideTheTree) {
+    // "outside" stands for a folder of root's the tree's owner may not touch;
+    // its files say .dll or .exe, the tree's say .zip, so a result line from
+    // it shows in the output. In the tree a folder is swapped with a link to
+    // it, and a file with a link to one of its files, over and over.
+    constexpr int kFiles = 40;
+    const fs::path outside = folder_ / "outside";
+    fs::create_directories(outside);
+    for (int n = 0; n < kFiles; ++n) writeFile(outside / ("secret" + std::to_string(n)), "MZ secret");
+    const std::set<std::string> outsideNames = namesIn(outside);
+    struct Mode {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+    };
+    const Mode modes[] = {
+        {"rename", {"--rename", "-r", "t"}, {}},
+        {"rename by link and unlink", {"--rename", "-r", "t"}, {"REALSUFFIX_TEST_LINK_RENAME=1"}},
+        {"dry run", {"--rename", "-n", "-r", "t"}, {}},
+        {"several threads", {"--rename", "-j", "4", "-r", "t"}, {}},
+    };
+    constexpr int kTrials = 10;
+    int trials = 0, trialsThatLeft = 0;
+    for (const Mode& mode : modes) {
+        for (int trial = 0; trial < kTrials; ++trial, ++trials) {
+            fs::remove_all(folder_ / "t");
+            fs::create_directories(folder_ / "t" / "sub");
+            for (int n = 0; n < kFiles; ++n) writeFile(folder_ / "t" / "sub" / ("f" + std::to_string(n)), "PK");
+            writeFile(folder_ / "t" / "file", "PK");
+            fs::create_directory_symlink("../outside", folder_ / "t" / "sub-link");
+            fs::create_symlink("../outside/secret0", folder_ / "t" / "file-link");
+            CliRun result;
+            {
+                const Swapper folders(folder_ / "t" / "sub", folder_ / "t" / "sub-link");
+                const Swapper files(folder_ / "t" / "file", folder_ / "t" / "file-link");
+                result = run(mode.args, withEnvironment(mode.env));
+            }
+            bool left = namesIn(outside) != outsideNames || result.out.find(".dll") != std::string::npos ||
+                        result.out.find("secret") != std::string::npos;
+            for (const fs::directory_entry& entry : fs::directory_iterator(outside))
+                left = left || readFile(entry.path()) != "MZ secret";
+            EXPECT_FALSE(left) << mode.name << ", trial " << trial << ": outside the tree\n" << result.out;
+            if (left) ++trialsThatLeft;
+        }
+    }
+    std::cout << "[ figures  ] " << trials << " race trials, " << trialsThatLeft
+              << " of them reached outside the tree\n";
+}
+
+// A chain of `depth` folders named "d" under `root`, made and removed a
+// level at a time: the whole path is far longer than any path the system
+// takes.
+void makeDeepChain(const fs::path& root, int depth, const std::string& content) {
+    fs::create_directories(root);
+    int folder = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int level = 0; level < depth && folder >= 0; ++level) {
+        mkdirat(folder, "d", 0700);
+        const int child = openat(folder, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(folder);
+        folder = child;
+    }
+    const int file = openat(folder, "bottom", O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (file >= 0 && write(file, content.data(), content.size()) < 0) ADD_FAILURE() << "write";
+    close(file);
+    close(folder);
+}
+
+void removeDeepChain(const fs::path& root, int depth) {
+    int folder = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int level = 0; level < depth && folder >= 0; ++level) {
+        const int child = openat(folder, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(folder);
+        folder = child;
+    }
+    unlinkat(folder, "bottom", 0);
+    for (int level = 0; level < depth && folder >= 0; ++level) {
+        const int parent = openat(folder, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(folder);
+        folder = parent;
+        unlinkat(folder, "d", AT_REMOVEDIR);
+    }
+    close(folder);
+    fs::remove_all(root);
+}
+
+TEST_F(CliRunTest, AnyDepthWithASmallStackAndFewDescriptors) {
+    constexpr int kDepth = 20000;
+    makeDeepChain(folder_ / "t", kDepth, "PK");
+    std::string bottom = "t";
+    for (int level = 0; level < kDepth; ++level) bottom += "/d";
+    bottom += "/bottom";
+    for (const char* jobs : {"1", "4"}) {
+        const auto start = std::chrono::steady_clock::now();
+        const CliRun result = run({"-j", jobs, "--rename", "-r", "t"}, withLimits("ulimit -s 256 && ulimit -n 64"));
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, bottom + ": .zip\n" + bottom + " -> " + bottom + ".zip\n") << "-j " << jobs;
+        std::cout << "[ figures  ] " << kDepth << " nested folders, -j " << jobs << ": " << took.count() << " s\n";
+        // Back to the old name for the next run.
+        const CliRun again = run({"-j", jobs, "-r", "t"}, withLimits("ulimit -s 256 && ulimit -n 64"));
+        EXPECT_EQ(again.out, bottom + ".zip: .zip\n");
+        std::string renamed = bottom + ".zip";
+        fs::path base = folder_;
+        int folder = open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
+        for (std::size_t at = 0; folder >= 0;) {
+            const std::size_t slash = renamed.find('/', at);
+            if (slash == std::string::npos) {
+                renameat(folder, renamed.substr(at).c_str(), folder, "bottom");
+                break;
+            }
+            const int child = openat(folder, renamed.substr(at, slash - at).c_str(), O_RDONLY | O_DIRECTORY);
+            close(folder);
+            folder = child;
+            at = slash + 1;
+        }
+        close(folder);
+    }
+    removeDeepChain(folder_ / "t", kDepth);
+}
+
+TEST_F(CliRunTest, WriteErrorsStopTheRunWithTheReason) {
+    fs::create_directories(folder_ / "t");
+    for (int n = 0; n < 3000; ++n) writeFile(folder_ / "t" / ("file-with-a-longer-name-" + std::to_string(n)), "PK");
+    const CliRun full = run({"-r", "t"}, writingTo("/dev/full"));
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_EQ(full.err, "realsuffix-cli: write error: No space left on device\n");
+
+    // A reader that has gone, with SIGPIPE ignored as some shells and
+    // runners leave it: the program is told EPIPE and must stop.
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    close(pipeEnds[0]);
+    const std::string errPath = (folder_ / ".." / "pipe.err").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
+    const auto previous = signal(SIGPIPE, SIG_IGN);
+    const CliRun piped = spawnAndWait(commandLine({"-r", "t"}, ""), actions);
+    signal(SIGPIPE, previous);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    EXPECT_EQ(piped.exitCode, 1);
+    EXPECT_EQ(readFile(errPath), "realsuffix-cli: write error: Broken pipe\n");
+    fs::remove(errPath);
+}
+
+TEST_F(CliRunTest, AnInterruptedRunHasPrintedEveryRenameItMade) {
+    // The reader stops reading: the program fills the terminal's or pipe's
+    // buffer and waits, and is interrupted there. Every file renamed by
+    // then must have its line; at most the rename under way when the
+    // signal came may lack it.
+    struct Output {
+        const char* name;
+        bool terminal;
+    };
+    for (const Output output : {Output{"terminal", true}, Output{"pipe", false}}) {
+        fs::remove_all(folder_ / "t");
+        fs::create_directories(folder_ / "t");
+        for (int n = 0; n < 3000; ++n)
+            writeFile(folder_ / "t" / ("file-with-a-longer-name-" + std::to_string(n)), "PK");
+        int reader = -1, writer = -1;
+        if (output.terminal) {
+            ASSERT_EQ(openpty(&reader, &writer, nullptr, nullptr, nullptr), 0);
+        } else {
+            int ends[2];
+            ASSERT_EQ(pipe(ends), 0);
+            reader = ends[0];
+            writer = ends[1];
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, writer, 1);
+        posix_spawn_file_actions_addclose(&actions, reader);
+        posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
+        std::vector<std::string> argv = commandLine({"--rename", "-r", "t"}, "");
+        const pid_t child = spawn(argv, actions);
+        posix_spawn_file_actions_destroy(&actions);
+        close(writer);
+        ASSERT_GT(child, 0);
+        // Once the first line is out, a moment for the buffer to fill.
+        pollfd firstLine{reader, POLLIN, 0};
+        EXPECT_EQ(poll(&firstLine, 1, 30000), 1) << output.name << ": nothing printed";
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        kill(child, SIGINT);
+        EXPECT_EQ(waitForExit(child), 128 + SIGINT) << output.name << ": the run ended before the interrupt";
+        std::string printed;
+        char buffer[65536];
+        for (ssize_t got; (got = read(reader, buffer, sizeof buffer)) > 0;) printed.append(buffer, got);
+        close(reader);
+        std::erase(printed, '\r');
+        std::size_t renamedOnDisk = 0, renamedAndTold = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder_ / "t")) {
+            const std::string name = entry.path().filename();
+            if (!name.ends_with(".zip")) continue;
+            ++renamedOnDisk;
+            const std::string old = "t/" + name.substr(0, name.size() - 4);
+            if (printed.find(old + " -> " + old + ".zip\n") != std::string::npos) ++renamedAndTold;
+        }
+        EXPECT_GT(renamedOnDisk, 0u) << output.name;
+        EXPECT_LE(renamedOnDisk - renamedAndTold, 1u)
+            << output.name << ": renamed " << renamedOnDisk << ", told " << renamedAndTold;
+    }
+}
+
+TEST_F(CliRunTest, ThreadsThatCantStartLeaveTheWorkToTheOthers) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit leaves";
+#else
+    const auto files = makeTree(folder_ / "tree");
+    const std::string expected = expectedListing("tree", files);
+    // An address-space limit lets a few threads' stacks in, not 64; a
+    // process limit (not binding on root) lets none.
+    std::vector<std::string> limits = {"ulimit -v 40000"};
+    if (geteuid() != 0) limits.push_back("ulimit -u 1");
+    for (const std::string& limit : limits) {
+        const CliRun result = run({"-j", "64", "-r", "tree"}, withLimits(limit));
+        EXPECT_EQ(result.exitCode, 0) << limit << ": " << result.err;
+        EXPECT_EQ(result.out, expected) << limit;
+    }
+#endif
+}
+
+TEST_F(CliRunTest, ReasonsAreExact) {
+    writeFile(folder_ / "plain", "PK");
+    fs::create_directories(folder_ / "folder");
+    mkfifo((folder_ / "fifo").c_str(), 0600);
+    const std::string longName(300, 'n');
+    const std::string nearlyLong(252, 'm');  // its new name, with ".zip", is 256 bytes
+    writeFile(folder_ / nearlyLong, "PK");
+    struct ReasonCase {
+        std::vector<std::string> args;
+        Setup setup;
+        std::string reason;
+    };
+    const ReasonCase cases[] = {
+        {{"missing"}, {}, "realsuffix-cli: missing: no such file\n"},
+        {{"plain/inside"}, {}, "realsuffix-cli: plain/inside: no such file\n"},
+        {{longName}, {}, "realsuffix-cli: " + longName + ": File name too long\n"},
+        {{"folder"}, {}, "realsuffix-cli: folder: is a folder\n"},
+        {{"fifo"}, {}, "realsuffix-cli: fifo: not a regular file\n"},
+        {{"-r", "missing-folder"}, {}, "realsuffix-cli: missing-folder: no such file\n"},
+        {{"--rename", "-n", nearlyLong},
+         {},
+         "realsuffix-cli: would fail: " + nearlyLong + " -> " + nearlyLong + ".zip: File name too long\n"},
+        {{"--rename", nearlyLong}, {}, "realsuffix-cli: " + nearlyLong + ": File name too long\n"},
+    };
+    for (const ReasonCase& c : cases) {
+        const CliRun result = run(c.args, c.setup);
+        EXPECT_EQ(result.err, c.reason) << c.args.back().substr(0, 20);
+        EXPECT_EQ(result.exitCode, 1) << c.args.back().substr(0, 20);
+    }
+}
+
+// A file of `size` bytes with `pieces` written at their offsets and holes
+// (no blocks on disk) everywhere else; false when the file system can't
+// tell where the holes are.
+bool makeSparseFile(const fs::path& path, std::uint64_t size,
+                    const std::vector<std::pair<std::uint64_t, std::string>>& pieces) {
+    const int out = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    bool written = out >= 0 && ftruncate(out, static_cast<off_t>(size)) == 0;
+    for (const auto& [offset, bytes] : pieces)
+        written = written && pwrite(out, bytes.data(), bytes.size(), static_cast<off_t>(offset)) ==
+                                 static_cast<ssize_t>(bytes.size());
+    const bool holesKnown = written && lseek(out, 0, SEEK_HOLE) < static_cast<off_t>(size);
+    close(out);
+    return holesKnown;
+}
+
+std::string whyLine(const std::string& name, const reference::Outcome& outcome) {
+    return name + ": " + shown(outcome.result) +
+           (outcome.rule == 0 ? std::string(" (no rule matched)")
+                              : " (rule " + std::to_string(outcome.rule) + ": \"" + outcome.signature + "\" at byte " +
+                                    std::to_string(outcome.position) + ")") +
+           "\n";
+}
+
+TEST_F(CliRunTest, SparseFilesAreDecidedWithoutReadingTheirHoles) {
+    // Each layout's result and position equal the reference's on the same
+    // bytes, with holes large and small, a signature split by a hole (no
+    // match), and one near the end of 15 TiB, decided in well under a second.
+    constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+    struct Layout {
+        const char* name;
+        std::uint64_t size;
+        std::vector<std::pair<std::uint64_t, std::string>> pieces;
+    };
+    const Layout layouts[] = {
+        {"split", 12 * kMiB, {{0, "xx"}, {5 * kMiB - 2, "Wo"}, {7 * kMiB, "rd"}, {10 * kMiB, "Excel"}}},
+        {"small holes", 6 * kMiB, {{0, "xx"}, {2 * kMiB, "x"}, {2 * kMiB + 200000, "y"}, {4 * kMiB + 3, "Word"}}},
+        {"front hole", 4 * kMiB, {{4096 * 3, "Excel"}, {3 * kMiB, "Word"}}},
+        {"nothing", 4 * kMiB, {{3 * kMiB, "W"}}},
+    };
+    std::vector<std::string> args{"--why"};
+    std::string expected;
+    for (const Layout& layout : layouts) {
+        if (!makeSparseFile(folder_ / layout.name, layout.size, layout.pieces))
+            GTEST_SKIP() << "this file system doesn't tell where its holes are";
+        std::string dense(layout.size, '\0');
+        for (const auto& [offset, bytes] : layout.pieces) dense.replace(offset, bytes.size(), bytes);
+        args.push_back(layout.name);
+        expected += whyLine(layout.name, reference::decide(dense));
+    }
+    EXPECT_EQ(run(args).out, expected);
+
+    constexpr std::uint64_t kHuge = std::uint64_t{15} << 40;
+    ASSERT_TRUE(makeSparseFile(folder_ / "huge", kHuge, {{kHuge - 100, "Word"}}));
+    const auto start = std::chrono::steady_clock::now();
+    const CliRun huge = run({"--why", "huge"});
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(huge.out, "huge: .doc (rule 19: \"Word\" at byte " + std::to_string(kHuge - 99) + ")\n");
+    EXPECT_LT(took.count(), 1.0);
+    std::cout << "[ figures  ] a 15 TiB sparse file decided in " << took.count() << " s\n";
 }
 
 }  // namespace

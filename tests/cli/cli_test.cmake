@@ -132,8 +132,9 @@ file(WRITE "${WORK}/ren/taken" "PK taken")
 file(WRITE "${WORK}/ren/taken.zip" "PK the other one")
 file(WRITE "${WORK}/ren/notes" "nothing")
 set(ren_listing "ren/clip: .zip\nren/clip -> ren/clip.zip\nren/movie.avi: .AVI\nren/notes: @@U@@\nren/taken: .zip\n")
-expect_run(0 "${ren_listing}ren/taken -> ren/taken.zip\nren/taken.zip: .zip\nren/@@VIDEO@@: .flv\nren/@@VIDEO@@ -> ren/@@VIDEO@@.flv\n"
+expect_run(1 "ren/clip: .zip\nwould rename ren/clip -> ren/clip.zip\nren/movie.avi: .AVI\nren/notes: @@U@@\nren/taken: .zip\nren/taken.zip: .zip\nren/@@VIDEO@@: .flv\nwould rename ren/@@VIDEO@@ -> ren/@@VIDEO@@.flv\n"
            --rename -n -r ren)
+expect_err("realsuffix-cli: would fail: ren/taken -> ren/taken.zip: a file or folder of the new name exists\n")
 if(NOT EXISTS "${WORK}/ren/clip" OR EXISTS "${WORK}/ren/clip.zip")
   message(SEND_ERROR "a dry run renamed a file")
 endif()

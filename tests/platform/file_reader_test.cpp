@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <future>
 #include <string>
 
@@ -167,6 +168,51 @@ TEST_F(FileReaderTest, AShrinkingFileGivesTheBytesThatCame) {
     ASSERT_TRUE(file.isOpen());
     fs::resize_file(path, 1000);
     EXPECT_EQ(readAll(file), std::string(1000, 'x'));
+}
+
+TEST_F(FileReaderTest, HolesArePassedOverWithoutReading) {
+    // 15 TiB with no blocks but "Word" near the end (and one at the front),
+    // and a file without holes: the holes go in one step each, and the bytes
+    // come where they stand.
+    constexpr std::uint64_t kSize = std::uint64_t{15} << 40;
+    const std::string path = (folder_ / "huge").string();
+    {
+        const int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(out, 0);
+        ASSERT_EQ(::pwrite(out, "PK", 2, 0), 2);
+        ASSERT_EQ(::pwrite(out, "Word", 4, static_cast<off_t>(kSize - 100)), 4);
+        ASSERT_EQ(::ftruncate(out, static_cast<off_t>(kSize)), 0);
+        const bool holesKnown = ::lseek(out, 65536, SEEK_DATA) > 65536;
+        ::close(out);
+        if (!holesKnown) GTEST_SKIP() << "this file system doesn't tell where its holes are";
+    }
+    ReadOnlyFile file = ReadOnlyFile::open(path.c_str());
+    ASSERT_TRUE(file.isOpen());
+    EXPECT_EQ(file.skipHole(), 0u) << "data comes first";
+    char buffer[4096];
+    ASSERT_EQ(file.read(buffer, 2), std::optional<std::size_t>(2));
+    std::uint64_t position = 2;
+    // The rest of the first block is data (zeros); then one hole.
+    const auto start = std::chrono::steady_clock::now();
+    std::optional<std::uint64_t> wordAt;
+    int reads = 0;
+    for (std::optional<std::size_t> got; (got = file.read(buffer, sizeof buffer)) && *got > 0;) {
+        ++reads;
+        const std::size_t at = std::string_view(buffer, *got).find("Word");
+        if (at != std::string_view::npos && !wordAt) wordAt = position + at;
+        position += *got;
+        position += file.skipHole();
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_LE(reads, 4);
+    EXPECT_EQ(position, kSize);
+    EXPECT_EQ(wordAt, std::optional<std::uint64_t>(kSize - 100));
+    std::cout << "[ figures  ] a 15 TiB sparse file passed over in " << took.count() << " s\n";
+
+    const std::string plain = write("plain.bin", std::string(10000, 'x'));
+    ReadOnlyFile solid = ReadOnlyFile::open(plain.c_str());
+    EXPECT_EQ(solid.skipHole(), 0u);
+    EXPECT_EQ(readAll(solid), std::string(10000, 'x'));
 }
 
 TEST_F(FileReaderTest, UnreadablePermissionsSayWhy) {
