@@ -21,9 +21,4 @@ std::vector<std::string> programArguments(int argc, char** argv);
 // shell has expanded them already and the paths come back unchanged.
 std::vector<std::string> expandWildcards(std::span<const std::string_view> paths);
 
-#ifdef _WIN32
-// The folder in which relative paths start, as the system names it.
-std::u16string currentFolder();
-#endif
-
 }  // namespace realsuffix::cli

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "cli/arguments.h"
-#include "cli/utf16_names.h"
-#include "cli/windows_path.h"
+#include "platform/utf16_names.h"
+#include "platform/windows_path.h"
 #include "platform/unique_resource.h"
 
 namespace realsuffix::cli {
@@ -25,7 +25,6 @@ struct FindPolicy {
 };
 
 std::u16string_view viewOf(const wchar_t* text) { return reinterpret_cast<const char16_t*>(text); }
-const wchar_t* wideOf(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
 
 // Where the last name of `path` starts.
 std::size_t lastNameStart(std::string_view path) {
@@ -48,7 +47,7 @@ std::vector<std::string> matchingNames(std::string_view folder, std::string_view
     if (query.back() != u'\\') query += u'\\';
     query += *widePattern;
     WIN32_FIND_DATAW found{};
-    UniqueResource<FindPolicy> find(FindFirstFileW(wideOf(query), &found));
+    UniqueResource<FindPolicy> find(FindFirstFileW(wideChars(query), &found));
     if (!find) return names;
     do {
         if (!isDotOrDotDot(viewOf(found.cFileName))) names.push_back(toUtf8(viewOf(found.cFileName)));
@@ -65,14 +64,6 @@ std::vector<std::string> programArguments(int, char**) {
     std::vector<std::string> arguments;
     for (int index = 1; wide && index < count; ++index) arguments.push_back(toUtf8(viewOf(wide.get()[index])));
     return arguments;
-}
-
-std::u16string currentFolder() {
-    const DWORD size = GetCurrentDirectoryW(0, nullptr);
-    std::u16string folder(size, u'\0');
-    const DWORD length = GetCurrentDirectoryW(size, reinterpret_cast<wchar_t*>(folder.data()));
-    folder.resize(length < size ? length : 0);
-    return folder;
 }
 
 std::vector<std::string> expandWildcards(std::span<const std::string_view> paths) {

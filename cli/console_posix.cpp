@@ -1,20 +1,9 @@
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "cli/console.h"
 
 namespace realsuffix::cli {
 
-bool writeText(Stream stream, std::string_view text) {
-    const int descriptor = stream == Stream::output ? STDOUT_FILENO : STDERR_FILENO;
-    while (!text.empty()) {
-        const ssize_t written = ::write(descriptor, text.data(), text.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
+bool writeText(std::FILE* stream, std::string_view text) {
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
 }
 
 }  // namespace realsuffix::cli

@@ -1,28 +1,18 @@
 #include <windows.h>
+// After windows.h: _get_osfhandle.
+#include <io.h>
 
 #include "cli/console.h"
-#include "cli/utf16_names.h"
+#include "platform/utf16_names.h"
 
 namespace realsuffix::cli {
 namespace {
 
-HANDLE handleOf(Stream stream) {
-    return GetStdHandle(stream == Stream::output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
-}
+HANDLE handleOf(std::FILE* stream) { return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))); }
 
 bool isConsole(HANDLE handle) {
     DWORD mode = 0;
     return GetConsoleMode(handle, &mode) != FALSE;
-}
-
-bool writeAll(HANDLE handle, std::string_view bytes) {
-    while (!bytes.empty()) {
-        DWORD written = 0;
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 20));
-        if (!WriteFile(handle, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
-        bytes.remove_prefix(written);
-    }
-    return true;
 }
 
 bool writeConsole(HANDLE handle, const std::u16string& wide) {
@@ -61,12 +51,16 @@ std::string inCodePage(std::string_view text, unsigned codePage) {
     return out;
 }
 
-bool writeText(Stream stream, std::string_view text) {
+bool writeText(std::FILE* stream, std::string_view text) {
     const HANDLE handle = handleOf(stream);
     if (isConsole(handle)) {
-        if (const std::optional<std::u16string> wide = toUtf16(text)) return writeConsole(handle, *wide);
+        if (const std::optional<std::u16string> wide = toUtf16(text)) {
+            // What stdio holds goes first, so the lines keep their order.
+            return std::fflush(stream) == 0 && writeConsole(handle, *wide);
+        }
     }
-    return writeAll(handle, inCodePage(text, outputCodePage()));
+    const std::string bytes = inCodePage(text, outputCodePage());
+    return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
 }
 
 }  // namespace realsuffix::cli

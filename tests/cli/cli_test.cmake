@@ -101,8 +101,9 @@ endforeach()
 expect_run(0 "realsuffix-cli ${VERSION}\n" --version)
 
 # --- a walked tree -----------------------------------------------------------
-# 视 sorts before 树 in GBK (CA D3 < CA F7) and after it in UTF-8 (E8 < E6 is
-# false): the walk follows the bytes of the names as this platform has them.
+# The walk sorts names by their UTF-8 bytes on every platform (the order of
+# their characters): 树 (U+6811) before 视 (U+89C6), although in GBK, which the
+# Windows program prints, 视 (CA D3) comes first.
 file(WRITE "${WORK}/tree/a.zip" "PK..")
 file(WRITE "${WORK}/tree/Z.txt" "nothing")
 file(WRITE "${WORK}/tree/sub/视频.dat" "FLV.")
@@ -110,11 +111,7 @@ file(WRITE "${WORK}/tree/sub/视.bin" "GIF89a")
 file(WRITE "${WORK}/tree/sub/树.bin" "BM")
 file(MAKE_DIRECTORY "${WORK}/tree/sub/empty")
 file(WRITE "${WORK}/tree/sub/deep/er/doc" "%PDF-1.4 Word")
-if(windows)
-  set(sub_order "tree/sub/deep/er/doc: .doc\ntree/sub/@@SEE@@.bin: .gif\ntree/sub/@@VIDEO@@.dat: .flv\ntree/sub/@@TREE@@.bin: .bmp\n")
-else()
-  set(sub_order "tree/sub/deep/er/doc: .doc\ntree/sub/@@TREE@@.bin: .bmp\ntree/sub/@@SEE@@.bin: .gif\ntree/sub/@@VIDEO@@.dat: .flv\n")
-endif()
+set(sub_order "tree/sub/deep/er/doc: .doc\ntree/sub/@@TREE@@.bin: .bmp\ntree/sub/@@SEE@@.bin: .gif\ntree/sub/@@VIDEO@@.dat: .flv\n")
 set(tree_listing "tree/Z.txt: @@U@@\ntree/a.zip: .zip\n${sub_order}")
 expect_run(0 "${tree_listing}" -r tree)
 expect_run(0 "${tree_listing}" -r -j 1 tree)

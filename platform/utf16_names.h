@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace realsuffix::cli {
+namespace realsuffix {
 
 // `wide` as UTF-8. A surrogate without its partner (a name no UTF-8 text can
 // hold, yet a valid Windows name) gets the three-byte form of its code unit,
@@ -19,4 +19,4 @@ std::string toUtf8(std::u16string_view wide);
 // code point past U+10FFFF, a sequence cut short).
 std::optional<std::u16string> toUtf16(std::string_view utf8);
 
-}  // namespace realsuffix::cli
+}  // namespace realsuffix

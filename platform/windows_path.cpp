@@ -1,8 +1,8 @@
-#include "cli/windows_path.h"
+#include "platform/windows_path.h"
 
 #include <vector>
 
-namespace realsuffix::cli {
+namespace realsuffix {
 namespace {
 
 constexpr std::u16string_view kPrefix = u"\\\\?\\";
@@ -115,4 +115,4 @@ std::u16string extendedPath(std::u16string_view currentFolder, std::u16string_vi
     return joined(base);
 }
 
-}  // namespace realsuffix::cli
+}  // namespace realsuffix

@@ -1,9 +1,9 @@
 // The path the command line hands Windows reaches the very file named.
 #include <gtest/gtest.h>
 
-#include "cli/windows_path.h"
+#include "platform/windows_path.h"
 
-namespace realsuffix::cli {
+namespace realsuffix {
 namespace {
 
 TEST(ExtendedPath, Table) {
@@ -37,4 +37,4 @@ TEST(ExtendedPath, Table) {
 }
 
 }  // namespace
-}  // namespace realsuffix::cli
+}  // namespace realsuffix

@@ -1,6 +1,6 @@
-#include "cli/utf16_names.h"
+#include "platform/utf16_names.h"
 
-namespace realsuffix::cli {
+namespace realsuffix {
 namespace {
 
 bool isHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
@@ -85,4 +85,4 @@ std::optional<std::u16string> toUtf16(std::string_view utf8) {
     return out;
 }
 
-}  // namespace realsuffix::cli
+}  // namespace realsuffix

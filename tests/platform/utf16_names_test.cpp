@@ -1,9 +1,9 @@
 // Names carried as UTF-8 and handed back to Windows as UTF-16, unchanged.
 #include <gtest/gtest.h>
 
-#include "cli/utf16_names.h"
+#include "platform/utf16_names.h"
 
-namespace realsuffix::cli {
+namespace realsuffix {
 namespace {
 
 TEST(Utf16Names, NamesRoundTrip) {
@@ -49,4 +49,4 @@ TEST(Utf16Names, BytesThatAreNotUtf8AreRefused) {
 }
 
 }  // namespace
-}  // namespace realsuffix::cli
+}  // namespace realsuffix

@@ -1,10 +1,11 @@
 // Windows paths in the form that reaches exactly the file a user named.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
-namespace realsuffix::cli {
+namespace realsuffix {
 
 // `path` as an absolute path with the "\\?\" prefix ("\\?\UNC\" for a share),
 // taken from `currentFolder` when relative. The system's own conversion
@@ -16,4 +17,18 @@ namespace realsuffix::cli {
 // without the prefix.
 std::u16string extendedPath(std::u16string_view currentFolder, std::u16string_view path);
 
-}  // namespace realsuffix::cli
+#ifdef _WIN32
+// The folder in which relative paths start, as the system names it.
+std::u16string currentFolder();
+
+// The name the wide file calls get for the UTF-8 `path` a user typed: its
+// extended form from the current folder, or a device's own name ("CON" is
+// "\\.\CON" wherever it is typed). Nothing when `path` is not UTF-8 or is
+// empty.
+std::optional<std::u16string> systemPath(std::string_view path);
+
+// `text` as the wide calls take it.
+inline const wchar_t* wideChars(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
+#endif
+
+}  // namespace realsuffix
