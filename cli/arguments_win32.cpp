@@ -71,10 +71,9 @@ std::vector<std::string> expandWildcards(std::span<const std::string_view> paths
     for (std::string_view path : paths) {
         const std::size_t nameStart = lastNameStart(path);
         const std::string_view name = path.substr(nameStart);
-        const std::vector<std::string> names =
-            name.find_first_of("*?") == std::string_view::npos
-                ? std::vector<std::string>{}
-                : matchingNames(path.substr(0, nameStart), name);
+        const std::vector<std::string> names = name.find_first_of("*?") == std::string_view::npos
+                                                   ? std::vector<std::string>{}
+                                                   : matchingNames(path.substr(0, nameStart), name);
         if (names.empty()) {
             expanded.emplace_back(path);
             continue;

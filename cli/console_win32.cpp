@@ -27,7 +27,9 @@ bool writeConsole(HANDLE handle, const std::u16string& wide) {
 }
 
 // Code pages whose conversion takes no flags at all.
-bool takesNoFlags(unsigned codePage) { return codePage == CP_UTF8 || codePage == 54936 || (codePage >= 50220 && codePage <= 50229); }
+bool takesNoFlags(unsigned codePage) {
+    return codePage == CP_UTF8 || codePage == 54936 || (codePage >= 50220 && codePage <= 50229);
+}
 
 unsigned outputCodePage() {
     const UINT console = GetConsoleOutputCP();

@@ -51,7 +51,8 @@ FolderListing listExtendedFolder(const std::u16string& folder) {
     if (!find) {
         const DWORD error = GetLastError();
         // A folder without entries (a drive's root has no "." or "..").
-        if (error != ERROR_FILE_NOT_FOUND || !isFolderAttributes(GetFileAttributesW(wideChars(folder)))) listing.failure = listFailureOf(error);
+        if (error != ERROR_FILE_NOT_FOUND || !isFolderAttributes(GetFileAttributesW(wideChars(folder))))
+            listing.failure = listFailureOf(error);
         return listing;
     }
     do {

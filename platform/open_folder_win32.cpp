@@ -28,9 +28,8 @@ using Pin = UniqueResource<NativeFilePolicy>;
 // opened or when it is a reparse point.
 Pin pinEntry(const std::u16string& path, bool folder) {
     const DWORD flags = FILE_FLAG_OPEN_REPARSE_POINT | (folder ? FILE_FLAG_BACKUP_SEMANTICS : 0);
-    Pin pin(reinterpret_cast<std::intptr_t>(CreateFileW(wideChars(path), GENERIC_READ,
-                                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                                        flags, nullptr)));
+    Pin pin(reinterpret_cast<std::intptr_t>(CreateFileW(
+        wideChars(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, flags, nullptr)));
     if (!pin) return pin;
     BY_HANDLE_FILE_INFORMATION information{};
     if (!GetFileInformationByHandle(reinterpret_cast<HANDLE>(pin.get()), &information) ||
