@@ -45,13 +45,11 @@ void appendWhy(std::string& out, const FileDetection& outcome) {
 }  // namespace
 
 std::string_view displayText(std::string_view result) {
-#ifdef _WIN32
-    return result;
-#else
+    // The command line writes UTF-8 everywhere; on Windows the output is
+    // turned into the console's code page as it goes out.
     if (result == texts::kDllOrExe) return ".dll\xE6\x88\x96.exe";                              // .dll或.exe
     if (result == texts::kUnknown) return "\xE6\x97\xA0\xE6\xB3\x95\xE5\x88\xA4\xE6\x96\xAD!";  // 无法判断!
     return result;
-#endif
 }
 
 std::string_view reasonText(OpenFailure failure) {

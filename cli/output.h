@@ -9,8 +9,8 @@
 
 namespace realsuffix::cli {
 
-// A result text as the terminal shows it: the ANSI bytes on Windows, UTF-8
-// elsewhere (only two result texts are not ASCII).
+// A result text in UTF-8, as the command line writes it (only two result
+// texts are not ASCII).
 std::string_view displayText(std::string_view result);
 
 // The fixed English words for why a path couldn't be examined or renamed.

@@ -7,12 +7,15 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 #ifdef _WIN32
 #include <io.h>
 #else
 #include <unistd.h>
 #endif
 
+#include "cli/arguments.h"
+#include "cli/console.h"
 #include "cli/folder_walk.h"
 #include "cli/options.h"
 #include "cli/out_of_memory.h"
@@ -37,7 +40,7 @@ namespace {
 }
 
 void write(std::FILE* stream, std::string_view bytes) {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size()) writeFailed(errno);
+    if (!writeText(stream, bytes)) writeFailed(errno);
 }
 
 void flush(std::FILE* stream) {
@@ -183,7 +186,12 @@ int main(int argc, char** argv) {
     static char outputBuffer[1 << 16];
     const bool terminal = realsuffix::cli::isTerminal(stdout);
     std::setvbuf(stdout, outputBuffer, terminal ? _IOLBF : _IOFBF, sizeof outputBuffer);
-    const std::span<const char* const> args(argv + (argc > 0 ? 1 : 0),
-                                            argc > 0 ? static_cast<std::size_t>(argc - 1) : 0);
-    return realsuffix::cli::run(realsuffix::cli::parseCommandLine(args));
+    const std::vector<std::string> arguments = realsuffix::cli::programArguments(argc, argv);
+    std::vector<const char*> args;
+    for (const std::string& argument : arguments) args.push_back(argument.c_str());
+    realsuffix::cli::CommandLine line = realsuffix::cli::parseCommandLine(args);
+    // Windows programs expand their own wildcards; the paths stay owned here.
+    const std::vector<std::string> paths = realsuffix::cli::expandWildcards(line.options.paths);
+    line.options.paths.assign(paths.begin(), paths.end());
+    return realsuffix::cli::run(line);
 }

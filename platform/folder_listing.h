@@ -30,15 +30,20 @@ struct FolderListing {
     std::vector<FolderEntry> entries;  // in the order the system gives them
 };
 
-// Lists the folder named by the ANSI `path`, without "." and "..".
+// Lists the folder named by `path` (UTF-8 on Windows), without "." and "..".
 FolderListing listFolder(const std::string& path);
+#ifdef _WIN32
+// The same for the folder of the extended path `folder` ("\\?\...").
+FolderListing listExtendedFolder(const std::u16string& folder);
+#endif
 #ifndef _WIN32
 // The same for the folder open as `descriptor` (left open, its position
 // untouched).
 FolderListing listOpenFolder(int descriptor);
 #endif
 
-// True when `path` names a folder (following a link given as the path itself).
+// True when `path` (UTF-8 on Windows) names a folder, following a link given
+// as the path itself.
 bool isFolder(const char* path);
 
 // The platform's separator of path components.
@@ -48,8 +53,7 @@ inline constexpr char kPathSeparator = '\\';
 inline constexpr char kPathSeparator = '/';
 #endif
 
-// True when the last character of `path` is a separator; on Windows the
-// second byte of a double-byte character never counts as one.
+// True when the last character of `path` is a separator.
 bool endsWithSeparator(std::string_view path);
 
 }  // namespace realsuffix

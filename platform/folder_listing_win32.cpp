@@ -1,6 +1,8 @@
 #include <windows.h>
 
 #include "platform/folder_listing.h"
+#include "platform/utf16_names.h"
+#include "platform/windows_path.h"
 
 namespace realsuffix {
 namespace {
@@ -11,18 +13,18 @@ struct FindPolicy {
     static void release(Handle find) { FindClose(find); }
 };
 
-EntryKind kindOf(const WIN32_FIND_DATAA& found) {
+EntryKind kindOf(const WIN32_FIND_DATAW& found) {
     // A reparse point (a link or a junction) is never followed.
     if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return EntryKind::other;
     if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return EntryKind::folder;
     return EntryKind::regularFile;
 }
 
-bool isDotOrDotDot(const char* name) {
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+bool isDotOrDotDot(const wchar_t* name) {
+    return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
 }
 
-OpenFailure failureOf(DWORD error) {
+OpenFailure listFailureOf(DWORD error) {
     switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
@@ -33,42 +35,48 @@ OpenFailure failureOf(DWORD error) {
     }
 }
 
+bool isFolderAttributes(DWORD attributes) {
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 }  // namespace
 
-FolderListing listFolder(const std::string& path) {
+FolderListing listExtendedFolder(const std::u16string& folder) {
     FolderListing listing;
-    std::string pattern = path;
-    if (!endsWithSeparator(pattern)) pattern += '\\';
-    pattern += '*';
-    WIN32_FIND_DATAA found{};
-    UniqueResource<FindPolicy> find(FindFirstFileA(pattern.c_str(), &found));
+    std::u16string pattern = folder;
+    if (pattern.back() != u'\\') pattern += u'\\';
+    pattern += u'*';
+    WIN32_FIND_DATAW found{};
+    UniqueResource<FindPolicy> find(FindFirstFileW(wideChars(pattern), &found));
     if (!find) {
         const DWORD error = GetLastError();
         // A folder without entries (a drive's root has no "." or "..").
-        if (error != ERROR_FILE_NOT_FOUND || !isFolder(path.c_str())) listing.failure = failureOf(error);
+        if (error != ERROR_FILE_NOT_FOUND || !isFolderAttributes(GetFileAttributesW(wideChars(folder))))
+            listing.failure = listFailureOf(error);
         return listing;
     }
     do {
-        if (!isDotOrDotDot(found.cFileName)) listing.entries.push_back({found.cFileName, kindOf(found)});
-    } while (FindNextFileA(find.get(), &found));
+        if (!isDotOrDotDot(found.cFileName))
+            listing.entries.push_back({toUtf8(reinterpret_cast<const char16_t*>(found.cFileName)), kindOf(found)});
+    } while (FindNextFileW(find.get(), &found));
     if (GetLastError() != ERROR_NO_MORE_FILES) listing.failure = OpenFailure::otherError;
     return listing;
 }
 
+FolderListing listFolder(const std::string& path) {
+    const std::optional<std::u16string> wide = systemPath(path);
+    if (!wide) return {OpenFailure::noSuchFile, 0, {}};
+    return listExtendedFolder(*wide);
+}
+
 bool isFolder(const char* path) {
-    const DWORD attributes = GetFileAttributesA(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    const std::optional<std::u16string> wide = systemPath(path);
+    return wide && isFolderAttributes(GetFileAttributesW(wideChars(*wide)));
 }
 
 bool endsWithSeparator(std::string_view path) {
-    // Walk character by character: 0x5C may be the second byte of a GBK one.
-    bool last = false;
-    for (std::size_t at = 0; at < path.size(); ++at) {
-        const unsigned char byte = static_cast<unsigned char>(path[at]);
-        last = byte == '\\' || byte == '/';
-        if (IsDBCSLeadByte(byte) && at + 1 < path.size()) ++at;
-    }
-    return last;
+    // Names are UTF-8 here: no byte of a multi-byte character is a separator.
+    return !path.empty() && (path.back() == '\\' || path.back() == '/');
 }
 
 }  // namespace realsuffix

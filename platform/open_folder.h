@@ -66,7 +66,7 @@ public:
 
 private:
 #ifdef _WIN32
-    std::string path_;
+    std::u16string path_;  // the extended form, "\\?\..."
     // The folder itself, held open without delete sharing: while the walk
     // is inside, it can't be renamed or replaced by a link.
     UniqueResource<NativeFilePolicy> pin_;

@@ -1,14 +1,21 @@
 #include <windows.h>
 
 #include "platform/open_folder.h"
+#include "platform/utf16_names.h"
+#include "platform/windows_path.h"
 
+// The walk on Windows holds each folder as its extended path ("\\?\C:\...")
+// and names every entry by its exact UTF-16 name, carried as UTF-8: a name
+// the ANSI code page can't hold, a trailing space or dot and a path past 260
+// characters all reach the very entry that was listed.
 namespace realsuffix {
 namespace {
 
-std::string joined(const std::string& folder, const char* name) {
-    std::string path = folder;
-    if (!endsWithSeparator(path)) path += '\\';
-    path += name;
+std::u16string joined(const std::u16string& folder, const char* name) {
+    std::u16string path = folder;
+    if (path.empty() || path.back() != u'\\') path += u'\\';
+    // Names come from the listing, as UTF-8 of what the system gave.
+    path += toUtf16(name).value_or(u"");
     return path;
 }
 
@@ -17,12 +24,12 @@ using Pin = UniqueResource<NativeFilePolicy>;
 // Opens the entry itself, never what a link or junction points to, for
 // reading and without delete sharing: while the pin is held the entry can't
 // be renamed, deleted or replaced (an open for attributes alone would not
-// take part in sharing, so it would not hold). Nothing when it can't be opened or when it
-// is a reparse point.
-Pin pinEntry(const std::string& path, bool folder) {
+// take part in sharing, so it would not hold). Nothing when it can't be
+// opened or when it is a reparse point.
+Pin pinEntry(const std::u16string& path, bool folder) {
     const DWORD flags = FILE_FLAG_OPEN_REPARSE_POINT | (folder ? FILE_FLAG_BACKUP_SEMANTICS : 0);
-    Pin pin(reinterpret_cast<std::intptr_t>(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                                        nullptr, OPEN_EXISTING, flags, nullptr)));
+    Pin pin(reinterpret_cast<std::intptr_t>(CreateFileW(
+        wideChars(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, flags, nullptr)));
     if (!pin) return pin;
     BY_HANDLE_FILE_INFORMATION information{};
     if (!GetFileInformationByHandle(reinterpret_cast<HANDLE>(pin.get()), &information) ||
@@ -32,16 +39,33 @@ Pin pinEntry(const std::string& path, bool folder) {
     return pin;
 }
 
-RenameResult renamed(const std::string& oldPath, const std::string& newPath) {
-    const RenameOutcome outcome = renameWithoutReplacing(oldPath.c_str(), newPath.c_str());
-    return {outcome, 0};
+DWORD attributesOf(const std::u16string& path) { return GetFileAttributesW(wideChars(path)); }
+
+bool isReparsePoint(DWORD attributes) {
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
-RenameResult foreseen(const std::string& oldPath, const std::string& newPath) {
-    if (GetFileAttributesA(oldPath.c_str()) == INVALID_FILE_ATTRIBUTES) return {RenameOutcome::noSuchFile, 0};
-    if (GetFileAttributesA(newPath.c_str()) != INVALID_FILE_ATTRIBUTES) return {RenameOutcome::targetExists, 0};
-    if (newPath.size() >= MAX_PATH) return {RenameOutcome::otherError, 0};
+RenameResult renamed(const std::u16string& oldPath, const std::u16string& newPath) {
+    return {renameWithoutReplacing(wideChars(oldPath), wideChars(newPath)), 0};
+}
+
+// The longest name one folder entry may have, in UTF-16 units.
+constexpr std::size_t kLongestName = 255;
+
+std::size_t lastNameLength(const std::u16string& path) {
+    const std::size_t separator = path.find_last_of(u'\\');
+    return separator == std::u16string::npos ? path.size() : path.size() - separator - 1;
+}
+
+RenameResult foreseen(const std::u16string& oldPath, const std::u16string& newPath) {
+    if (attributesOf(oldPath) == INVALID_FILE_ATTRIBUTES) return {RenameOutcome::noSuchFile, 0};
+    if (attributesOf(newPath) != INVALID_FILE_ATTRIBUTES) return {RenameOutcome::targetExists, 0};
+    if (lastNameLength(newPath) > kLongestName) return {RenameOutcome::otherError, 0};
     return {};
+}
+
+bool namesFolder(DWORD attributes) {
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 }  // namespace
@@ -50,25 +74,26 @@ bool OpenFolder::isOpen() const { return !path_.empty(); }
 
 OpenFolder OpenFolder::openArgument(const std::string& path, SystemFailure& failure) {
     OpenFolder folder;
-    if (!isFolder(path.c_str())) {
+    const std::optional<std::u16string> wide = systemPath(path);
+    if (!wide || !namesFolder(attributesOf(*wide))) {
         failure = {OpenFailure::noSuchFile, 0};
         return folder;
     }
-    folder.path_ = path;
+    folder.path_ = *wide;
     failure = {};
     return folder;
 }
 
 OpenFolder OpenFolder::openChild(const char* name, SystemFailure& failure) const {
     OpenFolder child;
-    const std::string path = joined(path_, name);
+    std::u16string path = joined(path_, name);
     // A link or junction put in place since the listing is never entered.
     child.pin_ = pinEntry(path, true);
     if (!child.pin_) {
         failure = {OpenFailure::moved, 0};
         return child;
     }
-    child.path_ = path;
+    child.path_ = std::move(path);
     failure = {};
     return child;
 }
@@ -80,20 +105,16 @@ OpenFolder OpenFolder::openParent(FolderIdentity, SystemFailure& failure) const 
     return {};
 }
 
-FolderListing OpenFolder::list() const { return listFolder(path_); }
+FolderListing OpenFolder::list() const { return listExtendedFolder(path_); }
 
 ReadOnlyFile OpenFolder::openFile(const char* name) const {
-    const std::string path = joined(path_, name);
+    const std::u16string path = joined(path_, name);
     // Pinned first, so that the file opened for reading is the one that was
     // found not to be a link; a file that can't be pinned is opened all the
     // same to learn why, unless it is a link.
     const Pin pin = pinEntry(path, false);
-    if (!pin) {
-        const DWORD attributes = GetFileAttributesA(path.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
-            return ReadOnlyFile::refused(OpenFailure::notRegularFile);
-    }
-    return ReadOnlyFile::open(path.c_str());
+    if (!pin && isReparsePoint(attributesOf(path))) return ReadOnlyFile::refused(OpenFailure::notRegularFile);
+    return ReadOnlyFile::open(wideChars(path));
 }
 
 RenameResult OpenFolder::rename(const char* oldName, const char* newName) const {
@@ -104,14 +125,24 @@ RenameResult OpenFolder::foreseeRename(const char* oldName, const char* newName)
     return foreseen(joined(path_, oldName), joined(path_, newName));
 }
 
-ReadOnlyFile openArgumentFile(const std::string& path) { return ReadOnlyFile::open(path.c_str()); }
+ReadOnlyFile openArgumentFile(const std::string& path) {
+    const std::optional<std::u16string> wide = systemPath(path);
+    if (!wide) return ReadOnlyFile::refused(OpenFailure::noSuchFile);
+    return ReadOnlyFile::open(wideChars(*wide));
+}
 
 RenameResult renameArgument(const std::string& oldPath, const std::string& newPath) {
-    return renamed(oldPath, newPath);
+    const std::optional<std::u16string> from = systemPath(oldPath);
+    const std::optional<std::u16string> to = systemPath(newPath);
+    if (!from || !to) return {RenameOutcome::noSuchFile, 0};
+    return renamed(*from, *to);
 }
 
 RenameResult foreseeArgumentRename(const std::string& oldPath, const std::string& newPath) {
-    return foreseen(oldPath, newPath);
+    const std::optional<std::u16string> from = systemPath(oldPath);
+    const std::optional<std::u16string> to = systemPath(newPath);
+    if (!from || !to) return {RenameOutcome::noSuchFile, 0};
+    return foreseen(*from, *to);
 }
 
 std::size_t openFolderBudget(unsigned) { return static_cast<std::size_t>(-1); }

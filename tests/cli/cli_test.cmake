@@ -20,6 +20,7 @@ if(EMULATOR)
   set(bytes_SEE "ca d3 ")                        # 视
   set(bytes_TREE "ca f7 ")                       # 树
   set(bytes_DLL "2e 64 6c 6c bb f2 2e 65 78 65 ")  # .dll或.exe
+  set(bytes_YUN "df 5c ")                        # 運, whose second byte is a backslash
 else()
   set(windows FALSE)
   set(sep "/")
@@ -42,7 +43,7 @@ endfunction()
 function(expected_hex text out)
   string(REPLACE "/" "${sep}" text "${text}")
   spaced_hex("${text}" hex)
-  foreach(name U VIDEO SEE TREE DLL)
+  foreach(name U VIDEO SEE TREE DLL YUN)
     spaced_hex("@@${name}@@" marker)
     string(REPLACE "${marker}" "${bytes_${name}}" hex "${hex}")
   endforeach()
@@ -101,8 +102,9 @@ endforeach()
 expect_run(0 "realsuffix-cli ${VERSION}\n" --version)
 
 # --- a walked tree -----------------------------------------------------------
-# 视 sorts before 树 in GBK (CA D3 < CA F7) and after it in UTF-8 (E8 < E6 is
-# false): the walk follows the bytes of the names as this platform has them.
+# The walk sorts names by their UTF-8 bytes on every platform (the order of
+# their characters): 树 (U+6811) before 视 (U+89C6), although in GBK, which the
+# Windows program prints, 视 (CA D3) comes first.
 file(WRITE "${WORK}/tree/a.zip" "PK..")
 file(WRITE "${WORK}/tree/Z.txt" "nothing")
 file(WRITE "${WORK}/tree/sub/视频.dat" "FLV.")
@@ -110,11 +112,7 @@ file(WRITE "${WORK}/tree/sub/视.bin" "GIF89a")
 file(WRITE "${WORK}/tree/sub/树.bin" "BM")
 file(MAKE_DIRECTORY "${WORK}/tree/sub/empty")
 file(WRITE "${WORK}/tree/sub/deep/er/doc" "%PDF-1.4 Word")
-if(windows)
-  set(sub_order "tree/sub/deep/er/doc: .doc\ntree/sub/@@SEE@@.bin: .gif\ntree/sub/@@VIDEO@@.dat: .flv\ntree/sub/@@TREE@@.bin: .bmp\n")
-else()
-  set(sub_order "tree/sub/deep/er/doc: .doc\ntree/sub/@@TREE@@.bin: .bmp\ntree/sub/@@SEE@@.bin: .gif\ntree/sub/@@VIDEO@@.dat: .flv\n")
-endif()
+set(sub_order "tree/sub/deep/er/doc: .doc\ntree/sub/@@TREE@@.bin: .bmp\ntree/sub/@@SEE@@.bin: .gif\ntree/sub/@@VIDEO@@.dat: .flv\n")
 set(tree_listing "tree/Z.txt: @@U@@\ntree/a.zip: .zip\n${sub_order}")
 expect_run(0 "${tree_listing}" -r tree)
 expect_run(0 "${tree_listing}" -r -j 1 tree)
@@ -147,4 +145,55 @@ file(READ "${WORK}/ren/taken.zip" taken_zip)
 if(NOT clip STREQUAL "PK clip" OR NOT taken STREQUAL "PK taken" OR NOT taken_zip STREQUAL "PK the other one"
    OR NOT EXISTS "${WORK}/ren/视频.flv" OR EXISTS "${WORK}/ren/clip" OR NOT EXISTS "${WORK}/ren/movie.avi")
   message(SEND_ERROR "the rename left the wrong files behind")
+endif()
+
+# --- names that the ANSI code page can't hold (Windows) ----------------------
+# Every file named or walked is the one examined and renamed: a name GBK can't
+# express, a look-alike letter beside its plain twin, a trailing space or dot
+# beside the name without it, a path past 260 characters. Paths print in the
+# code page with '?' for what it can't hold, never as a look-alike.
+if(windows)
+  set(names "${WORK}/names")
+  file(WRITE "${names}/사진.dat" "xPNG")
+  file(WRITE "${names}/naïve.dat" "xPNG")
+  file(WRITE "${names}/pâte.dat" "xPNG")
+  file(WRITE "${names}/pate.dat" "%PDF")
+  file(WRITE "${names}/a.dat " "xPNG")
+  file(WRITE "${names}/a.dat" "%PDF")
+  file(WRITE "${names}/b.dat." "xPNG")
+  file(WRITE "${names}/b.dat" "%PDF")
+  file(WRITE "${names}/運.dat" "xPNG")
+  string(REPEAT "d" 100 hundred)
+  file(WRITE "${names}/${hundred}/${hundred}/${hundred}/long.dat" "xPNG")
+  file(WRITE "${names}/사진/inner.dat" "xPNG")
+  file(WRITE "${names}/photos/p1.dat" "xPNG")
+  file(WRITE "${names}/photos/p2.dat" "%PDF")
+  file(WRITE "${names}/photos/p3.txt" "%PDF")
+
+  set(long_path "names${sep}${hundred}${sep}${hundred}${sep}${hundred}${sep}long.dat")
+  expect_run(0 "names/??.dat: .png\nnames/na?ve.dat: .png\nnames/p?te.dat: .png\nnames/a.dat : .png\nnames/b.dat.: .png\nnames/@@YUN@@.dat: .png\n${long_path}: .png\n"
+             "names${sep}사진.dat" "names${sep}naïve.dat" "names${sep}pâte.dat" "names${sep}a.dat " "names${sep}b.dat."
+             "names${sep}運.dat" "${long_path}")
+  expect_run(0 "names/??/inner.dat: .png\n" -r "names${sep}사진")
+  expect_run(0 "names/photos/p1.dat: .png\nnames/photos/p2.dat: .pdf\n" "names\\photos\\*.dat")
+  expect_run(1 "names/photos/*.none: @@U@@\n" "names\\photos\\*.none")
+  expect_err("realsuffix-cli: names/photos/*.none: no such file\n")
+
+  expect_run(0 "names/p?te.dat: .png\nnames/p?te.dat -> names/p?te.dat.png\nnames/a.dat : .png\nnames/a.dat  -> names/a.dat .png\nnames/b.dat.: .png\nnames/b.dat. -> names/b.dat..png\nnames/??/inner.dat: .png\nnames/??/inner.dat -> names/??/inner.dat.png\n"
+             --rename "names${sep}pâte.dat" "names${sep}a.dat " "names${sep}b.dat." -r "names${sep}사진")
+  foreach(left IN ITEMS "pâte.dat.png" "pate.dat" "a.dat .png" "a.dat" "b.dat..png" "b.dat" "사진/inner.dat.png")
+    if(NOT EXISTS "${names}/${left}")
+      message(SEND_ERROR "after the renames, names/${left} is missing")
+    endif()
+  endforeach()
+  foreach(twin IN ITEMS "pate.dat" "a.dat" "b.dat")
+    file(READ "${names}/${twin}" content)
+    if(NOT content STREQUAL "%PDF")
+      message(SEND_ERROR "names/${twin}, the twin of a renamed file, was touched")
+    endif()
+  endforeach()
+  execute_process(COMMAND ${EMULATOR} "${CLI}" "/?" RESULT_VARIABLE code OUTPUT_VARIABLE out)
+  if(NOT code EQUAL 0 OR NOT out MATCHES "^usage: realsuffix-cli")
+    message(SEND_ERROR "/? gave exit ${code} and [${out}]")
+  endif()
 endif()

@@ -46,14 +46,9 @@ TEST(ResultLine, Forms) {
     }
 }
 
-TEST(ResultLine, TextsShownOnThisPlatform) {
-#ifdef _WIN32
-    EXPECT_EQ(displayText(texts::kUnknown), texts::kUnknown);
-    EXPECT_EQ(displayText(texts::kDllOrExe), texts::kDllOrExe);
-#else
+TEST(ResultLine, TextsAreWrittenInUtf8) {
     EXPECT_EQ(displayText(texts::kUnknown), "\xE6\x97\xA0\xE6\xB3\x95\xE5\x88\xA4\xE6\x96\xAD!");
     EXPECT_EQ(displayText(texts::kDllOrExe), ".dll\xE6\x88\x96.exe");
-#endif
     EXPECT_EQ(displayText(".AVI"), ".AVI");
 }
 
