@@ -2,6 +2,8 @@
 // After windows.h: _get_osfhandle.
 #include <io.h>
 
+#include <cerrno>
+
 #include "cli/console.h"
 #include "platform/utf16_names.h"
 
@@ -19,8 +21,13 @@ bool writeConsole(HANDLE handle, const std::u16string& wide) {
     std::u16string_view rest = wide;
     while (!rest.empty()) {
         DWORD written = 0;
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(rest.size(), 8192));
-        if (!WriteConsoleW(handle, rest.data(), chunk, &written, nullptr) || written == 0) return false;
+        std::size_t chunk = std::min<std::size_t>(rest.size(), 8192);
+        // A character of two units goes out whole.
+        if (chunk < rest.size() && rest[chunk - 1] >= 0xD800 && rest[chunk - 1] <= 0xDBFF) --chunk;
+        if (!WriteConsoleW(handle, rest.data(), static_cast<DWORD>(chunk), &written, nullptr) || written == 0) {
+            errno = EIO;
+            return false;
+        }
         rest.remove_prefix(written);
     }
     return true;

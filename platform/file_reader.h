@@ -44,6 +44,9 @@ public:
     // gives. A full path is taken literally (see literalPathForm): no length
     // limit, and a trailing space or dot stays part of the name.
     static ReadOnlyFile open(const wchar_t* name);
+    // The same for an entry a walk listed, by its extended name ("\\?\..."):
+    // a link or junction found there is refused, never followed.
+    static ReadOnlyFile openEntry(const wchar_t* extendedName);
 #endif
 #ifndef _WIN32
     // The same for `name` in the folder open as `folder` (AT_FDCWD: the
@@ -80,7 +83,7 @@ private:
 #ifdef _WIN32
     // The open and the checks behind both forms of open().
     template <class Char>
-    static ReadOnlyFile openNamed(const Char* path);
+    static ReadOnlyFile openNamed(const Char* path, bool entryItself);
 #endif
 
     ReadOnlyFile(std::intptr_t handle, std::uint64_t size) : handle_(handle), remaining_(size) {}

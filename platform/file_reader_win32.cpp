@@ -19,11 +19,11 @@ DWORD attributesOf(const wchar_t* path) { return GetFileAttributesW(path); }
 constexpr DWORD kShareMode = FILE_SHARE_READ;
 constexpr DWORD kFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN;
 
-HANDLE openForReading(const char* path) {
-    return CreateFileA(path, GENERIC_READ, kShareMode, nullptr, OPEN_EXISTING, kFlags, nullptr);
+HANDLE openForReading(const char* path, DWORD flags) {
+    return CreateFileA(path, GENERIC_READ, kShareMode, nullptr, OPEN_EXISTING, kFlags | flags, nullptr);
 }
-HANDLE openForReading(const wchar_t* path) {
-    return CreateFileW(path, GENERIC_READ, kShareMode, nullptr, OPEN_EXISTING, kFlags, nullptr);
+HANDLE openForReading(const wchar_t* path, DWORD flags) {
+    return CreateFileW(path, GENERIC_READ, kShareMode, nullptr, OPEN_EXISTING, kFlags | flags, nullptr);
 }
 
 template <class Char>
@@ -55,8 +55,10 @@ OpenFailure failureOf(DWORD error, const Char* path) {
 void NativeFilePolicy::release(Handle handle) { CloseHandle(asHandle(handle)); }
 
 template <class Char>
-ReadOnlyFile ReadOnlyFile::openNamed(const Char* path) {
-    const HANDLE handle = openForReading(path);
+ReadOnlyFile ReadOnlyFile::openNamed(const Char* path, bool entryItself) {
+    // FILE_FLAG_OPEN_REPARSE_POINT opens a link or junction itself, which is
+    // then refused: nothing it points to is ever read.
+    const HANDLE handle = openForReading(path, entryItself ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
     if (handle == INVALID_HANDLE_VALUE) return ReadOnlyFile(failureOf(GetLastError(), path));
     ReadOnlyFile file(reinterpret_cast<std::intptr_t>(handle), 0);
     // CON, NUL, COM1, a pipe or a volume opens like a file, but a read of it
@@ -65,19 +67,29 @@ ReadOnlyFile ReadOnlyFile::openNamed(const Char* path) {
     BY_HANDLE_FILE_INFORMATION information{};
     if (!GetFileInformationByHandle(handle, &information)) return ReadOnlyFile(OpenFailure::notRegularFile);
     if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return ReadOnlyFile(OpenFailure::isFolder);
+    if ((information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && entryItself)
+        return ReadOnlyFile(OpenFailure::notRegularFile);
     file.remaining_ = (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
     return file;
 }
 
 ReadOnlyFile ReadOnlyFile::open(const char* path) {
     if (path == nullptr || path[0] == '\0') return ReadOnlyFile(OpenFailure::noSuchFile);
-    return openNamed(path);
+    return openNamed(path, false);
 }
 
 ReadOnlyFile ReadOnlyFile::open(const wchar_t* name) {
     if (name == nullptr || name[0] == L'\0') return ReadOnlyFile(OpenFailure::noSuchFile);
+    // A name in its literal form already (the command line's) or one that
+    // has none goes as it is; only a prefix to add costs a copy.
+    if (!needsLiteralCopy(name)) return openNamed(name, false);
     const WideText literal = literalPath(name);
-    return openNamed(literal.get());
+    return openNamed(literal.get(), false);
+}
+
+ReadOnlyFile ReadOnlyFile::openEntry(const wchar_t* extendedName) {
+    if (extendedName == nullptr || extendedName[0] == L'\0') return ReadOnlyFile(OpenFailure::noSuchFile);
+    return openNamed(extendedName, true);
 }
 
 std::optional<std::size_t> ReadOnlyFile::read(char* dest, std::size_t capacity) {

@@ -31,10 +31,12 @@ RenameOutcome renameWithoutReplacing(const char* oldName, const char* newName) {
 
 RenameOutcome renameWithoutReplacing(const wchar_t* oldName, const wchar_t* newName) {
     if (oldName == nullptr || newName == nullptr || oldName[0] == L'\0') return RenameOutcome::noSuchFile;
-    const WideText from = literalPath(oldName);
-    const WideText to = literalPath(newName);
-    // MoveFileW, like MoveFileA, never replaces what has the new name.
-    if (MoveFileW(from.get(), to.get())) return RenameOutcome::renamed;
+    // MoveFileW, like MoveFileA, never replaces what has the new name. Names
+    // in their literal form already (the command line's) are not copied.
+    const bool copy = needsLiteralCopy(oldName) || needsLiteralCopy(newName);
+    const WideText from = copy ? literalPath(oldName) : WideText();
+    const WideText to = copy ? literalPath(newName) : WideText();
+    if (MoveFileW(copy ? from.get() : oldName, copy ? to.get() : newName)) return RenameOutcome::renamed;
     return outcomeOf(GetLastError());
 }
 

@@ -76,6 +76,8 @@ bool isFolder(const char* path) {
 
 bool endsWithSeparator(std::string_view path) {
     // Names are UTF-8 here: no byte of a multi-byte character is a separator.
+    // "C:" names the current folder of drive C:, and "C:a.dat" a file in it.
+    if (path.size() == 2 && path[1] == ':') return true;
     return !path.empty() && (path.back() == '\\' || path.back() == '/');
 }
 

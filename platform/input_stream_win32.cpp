@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/input_stream.h"
+#include "platform/windows_path.h"
 
 namespace realsuffix {
 namespace {
@@ -36,11 +37,14 @@ InputStream InputStream::open(const char* path) {
     if (path == nullptr || path[0] == '\0') return InputStream(OpenFailure::noSuchFile);
     // A list the user names may still be written by another program (a pipe,
     // a log): writers are let in.
-    const HANDLE handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    // The command line's names are UTF-8 of the exact UTF-16 name.
+    const std::optional<std::u16string> name = systemPath(path);
+    if (!name) return InputStream(OpenFailure::noSuchFile);
+    const HANDLE handle = CreateFileW(wideChars(*name), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        const DWORD attributes = GetFileAttributesA(path);
+        const DWORD attributes = GetFileAttributesW(wideChars(*name));
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
             return InputStream(OpenFailure::isFolder);
         return InputStream(failureOf(error));

@@ -21,29 +21,41 @@ std::u16string joined(const std::u16string& folder, const char* name) {
 
 using Pin = UniqueResource<NativeFilePolicy>;
 
-// Opens the entry itself, never what a link or junction points to, for
-// reading and without delete sharing: while the pin is held the entry can't
-// be renamed, deleted or replaced (an open for attributes alone would not
-// take part in sharing, so it would not hold). Nothing when it can't be
-// opened or when it is a reparse point.
-Pin pinEntry(const std::u16string& path, bool folder) {
-    const DWORD flags = FILE_FLAG_OPEN_REPARSE_POINT | (folder ? FILE_FLAG_BACKUP_SEMANTICS : 0);
+// Opens a folder for the walk, for reading and without delete sharing: while
+// the pin is held the folder can't be renamed, deleted or replaced, nor can
+// any folder above it (an open for attributes alone would not take part in
+// sharing, so it would not hold). `entryItself` opens a link or junction
+// itself, to be refused, instead of what it points to.
+Pin pinFolder(const std::u16string& path, bool entryItself, DWORD& error) {
+    const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (entryItself ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
     Pin pin(reinterpret_cast<std::intptr_t>(CreateFileW(
         wideChars(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, flags, nullptr)));
+    error = pin ? ERROR_SUCCESS : GetLastError();
     if (!pin) return pin;
     BY_HANDLE_FILE_INFORMATION information{};
     if (!GetFileInformationByHandle(reinterpret_cast<HANDLE>(pin.get()), &information) ||
         (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
-        ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) != folder)
+        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        error = ERROR_DIRECTORY;
         pin.reset();
+    }
     return pin;
 }
 
-DWORD attributesOf(const std::u16string& path) { return GetFileAttributesW(wideChars(path)); }
-
-bool isReparsePoint(DWORD attributes) {
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+// Why a folder the listing showed couldn't be entered.
+OpenFailure childFailureOf(DWORD error) {
+    switch (error) {
+    case ERROR_ACCESS_DENIED: return OpenFailure::permissionDenied;
+    case ERROR_SHARING_VIOLATION: return OpenFailure::inUse;
+    // Gone, or something else in its place (a link, a file) since the listing.
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_DIRECTORY: return OpenFailure::moved;
+    default: return OpenFailure::otherError;
+    }
 }
+
+DWORD attributesOf(const std::u16string& path) { return GetFileAttributesW(wideChars(path)); }
 
 RenameResult renamed(const std::u16string& oldPath, const std::u16string& newPath) {
     return {renameWithoutReplacing(wideChars(oldPath), wideChars(newPath)), 0};
@@ -79,6 +91,14 @@ OpenFolder OpenFolder::openArgument(const std::string& path, SystemFailure& fail
         failure = {OpenFailure::noSuchFile, 0};
         return folder;
     }
+    // Pinned like every folder below it, so the names joined to its path
+    // stay inside it; a link given as the argument itself is followed.
+    DWORD error = ERROR_SUCCESS;
+    folder.pin_ = pinFolder(*wide, false, error);
+    if (!folder.pin_) {
+        failure = {childFailureOf(error) == OpenFailure::moved ? OpenFailure::noSuchFile : childFailureOf(error), 0};
+        return folder;
+    }
     folder.path_ = *wide;
     failure = {};
     return folder;
@@ -88,9 +108,10 @@ OpenFolder OpenFolder::openChild(const char* name, SystemFailure& failure) const
     OpenFolder child;
     std::u16string path = joined(path_, name);
     // A link or junction put in place since the listing is never entered.
-    child.pin_ = pinEntry(path, true);
+    DWORD error = ERROR_SUCCESS;
+    child.pin_ = pinFolder(path, true, error);
     if (!child.pin_) {
-        failure = {OpenFailure::moved, 0};
+        failure = {childFailureOf(error), 0};
         return child;
     }
     child.path_ = std::move(path);
@@ -108,13 +129,8 @@ OpenFolder OpenFolder::openParent(FolderIdentity, SystemFailure& failure) const 
 FolderListing OpenFolder::list() const { return listExtendedFolder(path_); }
 
 ReadOnlyFile OpenFolder::openFile(const char* name) const {
-    const std::u16string path = joined(path_, name);
-    // Pinned first, so that the file opened for reading is the one that was
-    // found not to be a link; a file that can't be pinned is opened all the
-    // same to learn why, unless it is a link.
-    const Pin pin = pinEntry(path, false);
-    if (!pin && isReparsePoint(attributesOf(path))) return ReadOnlyFile::refused(OpenFailure::notRegularFile);
-    return ReadOnlyFile::open(wideChars(path));
+    // One open of the entry itself: a link put in its place is refused.
+    return ReadOnlyFile::openEntry(wideChars(joined(path_, name)));
 }
 
 RenameResult OpenFolder::rename(const char* oldName, const char* newName) const {

@@ -52,6 +52,13 @@ inline WideText joinWideTexts(std::initializer_list<std::wstring_view> parts) {
     return text;
 }
 
+// True when `name` must be copied to be taken literally: it has a literal
+// form that adds a prefix.
+inline bool needsLiteralCopy(std::wstring_view name) {
+    const std::optional<LiteralPathForm> form = literalPathForm(name);
+    return form && !form->prefix.empty();
+}
+
 // Returns the name that the wide file calls take literally: `name` with the
 // prefix of literalPathForm, or `name` itself when it has no literal form.
 inline WideText literalPath(std::wstring_view name) {

@@ -16,6 +16,8 @@ std::u16string currentFolder() {
 std::optional<std::u16string> systemPath(std::string_view path) {
     std::optional<std::u16string> wide = toUtf16(path);
     if (!wide || wide->empty()) return std::nullopt;
+    // A device path ("\\.\PhysicalDrive0") is the system's own already.
+    if (wide->starts_with(u"\\\\.\\")) return wide;
     // The system's own conversion is asked only whether the name is a
     // device: its answer for a file would strip trailing spaces and dots.
     wchar_t full[16];
