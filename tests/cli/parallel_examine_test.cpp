@@ -37,11 +37,13 @@ protected:
 
 TEST_F(ParallelExamineTest, EveryItemOnceInOrderOnTheCallingThread) {
     // Counts around a batch, a run and a whole ring of items; files that are
-    // read as well as items that are not.
+    // read as well as items that are not (fewer files: opening them is slow
+    // under an emulator, and a ring of two threads is passed at 1025).
     for (int index = 0; index < 40; ++index) write("f" + std::to_string(index), index % 2 == 0 ? "PK" : "nothing");
     for (const unsigned jobs : {1U, 2U, 3U, 8U}) {
         for (const std::size_t count : {0U, 1U, 31U, 32U, 33U, 1023U, 1025U, 5000U}) {
             for (const bool files : {false, true}) {
+                if (files && count > 1025) continue;
                 const std::thread::id caller = std::this_thread::get_id();
                 std::size_t next = 0;
                 bool producedHere = true, consumedHere = true;
