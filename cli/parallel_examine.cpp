@@ -173,7 +173,9 @@ private:
     // them with the lock let go, and marks them done.
     void examineRun(std::unique_lock<std::mutex>& lock, ScanBuffer& scanBuffer) {
         const std::size_t first = taken_;
-        const std::size_t count = std::clamp<std::size_t>((produced_ - taken_) / threads_, 1, kLongestRun);
+        // A share of what is left that shrinks as it runs out, so that the
+        // threads finish together even when some files are long to scan.
+        const std::size_t count = std::clamp<std::size_t>((produced_ - taken_) / (2 * threads_), 1, kLongestRun);
         taken_ += count;
         // A worker that sleeps is woken for what is left only when that is a
         // whole run: waking threads for a few files each costs more than the
