@@ -54,7 +54,10 @@ FileDetection examine(const WalkItem& item, ScanBuffer& scanBuffer) {
 // then to the owner again.
 class OrderedWindow {
 public:
-    OrderedWindow(std::size_t capacity, const OutcomeConsumer& consume) : slots_(capacity), consume_(consume) {}
+    // Takes over `ownScanBlock` (kWorkBufferBytes from std::malloc, or null
+    // to take one when first needed) for the runs the owner examines.
+    OrderedWindow(std::size_t capacity, const OutcomeConsumer& consume, char* ownScanBlock)
+        : slots_(capacity), consume_(consume), ownScanBuffer_(ownScanBlock) {}
 
     // The number of threads that examine, the owner with them; set before
     // the first item.
@@ -247,15 +250,17 @@ void examineInOrder(unsigned jobs, const ItemProducer& produce, const OutcomeCon
         examineOnThisThread(produce, consume);
         return;
     }
-    OrderedWindow window(std::size_t{512} * jobs, consume);
+    // Room for a few milliseconds of small files per thread: a thread that
+    // the system sets aside that long finds the others still busy when it
+    // comes back.
+    const std::size_t ring = std::min<std::size_t>(std::size_t{512} * jobs, 4096);
+    // This thread's scan buffer is taken before any worker's: when memory
+    // is short, the workers are the ones that don't start.
+    OrderedWindow window(ring, consume, static_cast<char*>(std::malloc(kWorkBufferBytes)));
     Workers workers(window);
     // A thread the system won't start leaves its share to those that
     // started, down to this thread alone.
     while (workers.count() + 1 < jobs && workers.start()) {
-    }
-    if (workers.count() == 0) {
-        examineOnThisThread(produce, consume);
-        return;
     }
     window.setThreads(static_cast<unsigned>(workers.count() + 1));
     produce([&](WalkItem&& item) { window.add(std::move(item)); }, [&] { window.drain(); });
