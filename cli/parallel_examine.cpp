@@ -61,7 +61,10 @@ public:
 
     // The number of threads that examine, the owner with them; set before
     // the first item.
-    void setThreads(unsigned threads) { threads_ = threads; }
+    void setThreads(unsigned threads) {
+        std::lock_guard lock(mutex_);
+        threads_ = threads;
+    }
 
     // Owner: adds an item; on a full ring, first makes room for a batch.
     // Room for a batch and no more: the owner goes back to adding as soon as
