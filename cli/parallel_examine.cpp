@@ -61,7 +61,7 @@ public:
 
     // The number of threads that examine, the owner with them; set before
     // the first item.
-    void setThreads(unsigned threads) {
+    void setThreads(std::size_t threads) {
         std::lock_guard lock(mutex_);
         threads_ = threads;
     }
@@ -198,7 +198,7 @@ private:
     std::vector<Slot> slots_;
     const OutcomeConsumer& consume_;
     ScanBufferOnce ownScanBuffer_;  // the owner's, for the runs it examines
-    unsigned threads_ = 1;
+    std::size_t threads_ = 1;
     std::mutex mutex_;
     std::condition_variable workReady_, outcomeReady_;
     std::size_t filled_ = 0, produced_ = 0, taken_ = 0, consumed_ = 0;
@@ -265,7 +265,7 @@ void examineInOrder(unsigned jobs, const ItemProducer& produce, const OutcomeCon
     // started, down to this thread alone.
     while (workers.count() + 1 < jobs && workers.start()) {
     }
-    window.setThreads(static_cast<unsigned>(workers.count() + 1));
+    window.setThreads(workers.count() + 1);
     produce([&](WalkItem&& item) { window.add(std::move(item)); }, [&] { window.drain(); });
     window.finish();
     window.drain();
