@@ -40,12 +40,19 @@ TEST_F(ParallelExamineTest, EveryItemOnceInOrderOnTheCallingThread) {
     // read as well as items that are not (fewer files: opening them is slow
     // under an emulator, and a ring of two threads is passed at 1025).
     for (int index = 0; index < 40; ++index) write("f" + std::to_string(index), index % 2 == 0 ? "PK" : "nothing");
+    const auto filePath = [&](std::size_t number) { return (folder_ / ("f" + std::to_string(number % 40))).string(); };
     for (const unsigned jobs : {1U, 2U, 3U, 8U}) {
         for (const std::size_t count : {0U, 1U, 31U, 32U, 33U, 1023U, 1025U, 5000U}) {
             for (const bool files : {false, true}) {
                 if (files && count > 1025) continue;
+                // Each item as "path: what its outcome says".
+                std::vector<std::string> expected, seen;
+                for (std::size_t number = 0; number < count; ++number) {
+                    expected.push_back(files ? filePath(number) + ": " +
+                                                   std::string(number % 2 == 0 ? ".zip" : texts::kUnknown)
+                                             : std::to_string(number) + ": " + std::to_string(number));
+                }
                 const std::thread::id caller = std::this_thread::get_id();
-                std::size_t next = 0;
                 bool producedHere = true, consumedHere = true;
                 examineInOrder(
                     jobs,
@@ -54,7 +61,7 @@ TEST_F(ParallelExamineTest, EveryItemOnceInOrderOnTheCallingThread) {
                         for (std::size_t number = 0; number < count; ++number) {
                             WalkItem item = numberedItem(number);
                             if (files) {
-                                item.path = (folder_ / ("f" + std::to_string(number % 40))).string();
+                                item.path = filePath(number);
                                 item.failure = {};
                             }
                             visit(std::move(item));
@@ -62,18 +69,11 @@ TEST_F(ParallelExamineTest, EveryItemOnceInOrderOnTheCallingThread) {
                     },
                     [&](const WalkItem& item, const FileDetection& outcome) {
                         consumedHere = consumedHere && std::this_thread::get_id() == caller;
-                        if (files) {
-                            const std::string expected = "f" + std::to_string(next % 40);
-                            EXPECT_EQ(item.path, (folder_ / expected).string());
-                            EXPECT_EQ(outcome.detection.result, next % 2 == 0 ? ".zip" : texts::kUnknown)
-                                << "-j " << jobs << ", " << count << " files";
-                        } else {
-                            EXPECT_EQ(item.path, std::to_string(next));
-                            EXPECT_EQ(outcome.systemError, static_cast<int>(next));
-                        }
-                        ++next;
+                        seen.push_back(
+                            item.path + ": " +
+                            (files ? std::string(outcome.detection.result) : std::to_string(outcome.systemError)));
                     });
-                EXPECT_EQ(next, count) << "-j " << jobs << ", " << count << (files ? " files" : " items");
+                EXPECT_EQ(seen, expected) << "-j " << jobs << ", " << count << (files ? " files" : " items");
                 EXPECT_TRUE(producedHere && consumedHere) << "-j " << jobs;
             }
         }
