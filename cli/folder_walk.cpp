@@ -11,12 +11,18 @@ namespace {
 // and makes the walk wait while they are at the budget.
 class FolderBudget {
 public:
-    explicit FolderBudget(std::size_t budget) : budget_(std::max<std::size_t>(budget, 4)) {}
+    FolderBudget(std::size_t budget, const std::function<void()>& beforeWaiting)
+        : budget_(std::max<std::size_t>(budget, 4)), beforeWaiting_(beforeWaiting) {}
 
     std::size_t budget() const { return budget_; }
 
     void waitForRoom() {
         std::unique_lock lock(state_->mutex);
+        if (state_->open >= budget_ && beforeWaiting_) {
+            lock.unlock();
+            beforeWaiting_();
+            lock.lock();
+        }
         state_->freed.wait(lock, [&] { return state_->open < budget_; });
     }
 
@@ -41,6 +47,7 @@ private:
         std::size_t open = 0;
     };
     std::size_t budget_;
+    const std::function<void()>& beforeWaiting_;
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
@@ -220,7 +227,7 @@ WalkControls walkControlsFor(const Options& options, unsigned jobs) {
 }
 
 void walkArguments(std::span<const std::string_view> paths, const WalkControls& controls, const WalkVisitor& visit) {
-    FolderBudget budget(controls.folderBudget);
+    FolderBudget budget(controls.folderBudget, controls.beforeWaitingForFolders);
     for (std::string_view path : paths) {
         std::string owned(path);
         if (controls.recursive && isFolder(owned.c_str())) {

@@ -40,6 +40,10 @@ struct WalkControls {
     std::optional<unsigned> maxDepth;            // 0: the arguments themselves, 1: their entries...
     std::span<const std::string_view> excludes;  // names neither examined nor entered
     std::size_t folderBudget = 1024;             // folders held open at once, by the walk and its items
+    // Called, on the walk's thread, before the walk waits for items to let
+    // their folders go: where that thread is the one that finishes items,
+    // it finishes them here, or the wait would never end.
+    std::function<void()> beforeWaitingForFolders;
 };
 
 // The walk the options ask for, with the folder budget for `jobs` threads.

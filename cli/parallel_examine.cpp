@@ -39,110 +39,212 @@ FileDetection examine(const WalkItem& item, ScanBuffer& scanBuffer) {
     return detectFile(std::move(file), scanBuffer);
 }
 
-// The items between the oldest one not yet consumed and the newest one
-// produced, in a ring. The producer waits while the ring is full, workers
-// while nothing waits to be examined, the consumer while the oldest item is
-// not done. One lock guards the counters; a slot's contents belong to the
-// one thread whose turn it is (producer, then a worker, then the consumer).
+// The items between the oldest one not yet handed on and the newest one
+// produced, in a ring. The calling thread (the owner) fills it, hands the
+// outcomes on in order and, while the ring is full, examines too; worker
+// threads only examine. Items reach the workers in batches and come back in
+// runs, so the threads meet at the lock once per batch or run and sleep
+// only when there is nothing at all for them: on two processors a wake-up
+// per file costs more than the file.
+//
+// consumed_ <= taken_ <= produced_ <= filled_. The owner alone moves filled_
+// (items it holds back) and consumed_; produced_, taken_, the done flags and
+// the waiting counts change under the lock. A slot belongs to the owner until
+// it is produced, then to the one thread that takes it until it is done,
+// then to the owner again.
 class OrderedWindow {
 public:
-    static constexpr std::size_t kRunLength = 16;
+    // Takes over `ownScanBlock` (kWorkBufferBytes from std::malloc, or null
+    // to take one when first needed) for the runs the owner examines.
+    OrderedWindow(std::size_t capacity, const OutcomeConsumer& consume, char* ownScanBlock)
+        : slots_(capacity), consume_(consume), ownScanBuffer_(ownScanBlock) {}
 
-    explicit OrderedWindow(std::size_t capacity) : slots_(capacity) {}
+    // The number of threads that examine, the owner with them; set before
+    // the first item.
+    void setThreads(std::size_t threads) {
+        std::lock_guard lock(mutex_);
+        threads_ = threads;
+    }
 
-    void produce(WalkItem&& item) {
-        std::unique_lock lock(mutex_);
-        // Once the ring is full, wait until half of it is free: the producer
-        // then wakes once per half ring, not once per file.
-        if (produced_ - consumed_ == slots_.size())
-            slotFree_.wait(lock, [&] { return produced_ - consumed_ <= slots_.size() / 2; });
-        Slot& slot = slots_[produced_ % slots_.size()];
+    // Owner: adds an item; on a full ring, first makes room for a batch.
+    // Room for a batch and no more: the owner goes back to adding as soon as
+    // it can, so that the workers always find items nobody has taken.
+    void add(WalkItem&& item) {
+        if (filled_ - consumed_ == slots_.size()) makeRoom(kBatch);
+        Slot& slot = slots_[filled_ % slots_.size()];
         slot.item = std::move(item);
         slot.done = false;
-        ++produced_;
-        workReady_.notify_one();
+        ++filled_;
+        // produced_ changes only on this thread: reading it needs no lock.
+        if (filled_ - produced_ >= kBatch) publish();
     }
 
-    void finishProducing() {
+    // Owner: hands on every item added so far, examining what nobody has
+    // taken, so that all they hold is let go.
+    void drain() { makeRoom(slots_.size()); }
+
+    // Owner: no more items come; workers leave once all are taken.
+    void finish() {
         std::lock_guard lock(mutex_);
+        produced_ = filled_;
         producing_ = false;
         workReady_.notify_all();
-        outcomeReady_.notify_all();
     }
 
-    // Examines items until none are left to take. A worker takes a run of
-    // consecutive items at a time and reports them done together: one lock
-    // and at most one wake-up of the consumer per run instead of per file.
+    // Worker: examines runs until no more items come and none is left.
     void work(char* scanBlock) {
         ScanBufferOnce scanBuffer(scanBlock);
         std::unique_lock lock(mutex_);
         for (;;) {
-            workReady_.wait(lock, [&] { return taken_ < produced_ || !producing_; });
-            if (taken_ == produced_) return;
-            const std::size_t first = taken_;
-            const std::size_t count = std::min(kRunLength, produced_ - taken_);
-            taken_ += count;
-            lock.unlock();
-            for (std::size_t index = first; index < first + count; ++index) {
-                Slot& slot = slots_[index % slots_.size()];
-                slot.outcome = examine(slot.item, scanBuffer);
+            if (taken_ == produced_ && producing_) {
+                ++idleWorkers_;
+                workReady_.wait(lock, [&] { return taken_ < produced_ || !producing_; });
+                --idleWorkers_;
             }
-            lock.lock();
-            for (std::size_t index = first; index < first + count; ++index) slots_[index % slots_.size()].done = true;
-            if (first == consumed_) outcomeReady_.notify_one();
-        }
-    }
-
-    // Hands every outcome to `consume` in order, until production has ended
-    // and all are consumed.
-    void consumeAll(const OutcomeConsumer& consume) {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            outcomeReady_.wait(lock, [&] {
-                return (consumed_ < produced_ && slots_[consumed_ % slots_.size()].done) ||
-                       (!producing_ && consumed_ == produced_);
-            });
-            if (consumed_ == produced_) return;
-            Slot& slot = slots_[consumed_ % slots_.size()];
-            lock.unlock();
-            consume(slot.item, slot.outcome);
-            // The item's folder goes now, not when the slot is used again:
-            // the walk counts the folders held open.
-            slot.item = {};
-            lock.lock();
-            ++consumed_;
-            if (produced_ - consumed_ == slots_.size() / 2) slotFree_.notify_one();
+            if (taken_ == produced_) return;
+            examineRun(lock, scanBuffer);
         }
     }
 
 private:
+    // Items held back before the workers are told: a notification per item
+    // would wake a worker per file.
+    static constexpr std::size_t kBatch = 32;
+    // The longest run one thread takes: long enough that the lock is rare,
+    // short enough that the others aren't left waiting behind it.
+    static constexpr std::size_t kLongestRun = 32;
+    static constexpr std::size_t kNobody = static_cast<std::size_t>(-1);
+
     struct Slot {
         WalkItem item;
         FileDetection outcome;
         bool done = false;
     };
 
+    Slot& slot(std::size_t index) { return slots_[index % slots_.size()]; }
+
+    // Owner: lets the workers see what it held back, and hands on what is
+    // already done, without waiting.
+    void publish() {
+        std::unique_lock lock(mutex_);
+        publish(lock);
+        handOnDone(lock);
+    }
+
+    void publish(std::unique_lock<std::mutex>&) {
+        if (produced_ == filled_) return;
+        produced_ = filled_;
+        if (idleWorkers_ > 0) workReady_.notify_one();
+    }
+
+    // Owner, with the lock held: hands on the done outcomes at the front, in
+    // order; returns whether there were any.
+    bool handOnDone(std::unique_lock<std::mutex>& lock) {
+        std::size_t ready = 0;
+        while (consumed_ + ready < taken_ && slot(consumed_ + ready).done) ++ready;
+        if (ready == 0) return false;
+        lock.unlock();
+        for (; ready > 0; --ready) {
+            Slot& oldest = slot(consumed_);
+            consume_(oldest.item, oldest.outcome);
+            // The item's folder goes now, not when the slot is used again:
+            // the walk counts the folders held open.
+            oldest.item = {};
+            ++consumed_;
+        }
+        lock.lock();
+        return true;
+    }
+
+    // Owner: hands outcomes on and examines until `wanted` slots are free,
+    // waiting only when the oldest item is in another thread's run and
+    // nothing is left to take.
+    void makeRoom(std::size_t wanted) {
+        std::unique_lock lock(mutex_);
+        publish(lock);
+        for (;;) {
+            if (handOnDone(lock)) continue;
+            if (slots_.size() - (filled_ - consumed_) >= wanted) return;
+            if (taken_ < produced_) {
+                examineRun(lock, ownScanBuffer_);
+                continue;
+            }
+            awaited_ = consumed_;
+            outcomeReady_.wait(lock, [&] { return slot(consumed_).done; });
+            awaited_ = kNobody;
+        }
+    }
+
+    // With the lock held: takes the oldest items nobody has taken, examines
+    // them with the lock let go, and marks them done.
+    void examineRun(std::unique_lock<std::mutex>& lock, ScanBuffer& scanBuffer) {
+        const std::size_t first = taken_;
+        // A share of what is left that shrinks as it runs out, so that the
+        // threads finish together even when some files are long to scan.
+        const std::size_t count = std::clamp<std::size_t>((produced_ - taken_) / (2 * threads_), 1, kLongestRun);
+        taken_ += count;
+        // A worker that sleeps is woken for what is left only when that is a
+        // whole run: waking threads for a few files each costs more than the
+        // files when there are more threads than processors.
+        if (produced_ - taken_ >= kLongestRun && idleWorkers_ > 0) workReady_.notify_one();
+        lock.unlock();
+        for (std::size_t index = first; index < first + count; ++index)
+            slot(index).outcome = examine(slot(index).item, scanBuffer);
+        lock.lock();
+        for (std::size_t index = first; index < first + count; ++index) slot(index).done = true;
+        if (awaited_ != kNobody && awaited_ - first < count) outcomeReady_.notify_one();
+    }
+
     std::vector<Slot> slots_;
+    const OutcomeConsumer& consume_;
+    ScanBufferOnce ownScanBuffer_;  // the owner's, for the runs it examines
+    std::size_t threads_ = 1;
     std::mutex mutex_;
-    std::condition_variable slotFree_, workReady_, outcomeReady_;
-    std::size_t produced_ = 0, taken_ = 0, consumed_ = 0;
+    std::condition_variable workReady_, outcomeReady_;
+    std::size_t filled_ = 0, produced_ = 0, taken_ = 0, consumed_ = 0;
+    std::size_t awaited_ = kNobody;  // the item the owner waits for
+    unsigned idleWorkers_ = 0;
     bool producing_ = true;
 };
 
 void examineOnThisThread(const ItemProducer& produce, const OutcomeConsumer& consume) {
     ScanBufferOnce scanBuffer;
-    produce([&](WalkItem&& item) { consume(item, examine(item, scanBuffer)); });
+    // Each item is done with before the next comes: nothing to make room for.
+    produce([&](WalkItem&& item) { consume(item, examine(item, scanBuffer)); }, [] {});
 }
 
-template <class Body>
-bool startThread(std::vector<std::thread>& threads, Body&& body) {
-    try {
-        threads.emplace_back(std::forward<Body>(body));
-        return true;
-    } catch (const std::system_error&) {
-        return false;
+// The worker threads, told to finish and joined however the owner leaves.
+class Workers {
+public:
+    explicit Workers(OrderedWindow& window) : window_(window) {}
+    Workers(const Workers&) = delete;
+    Workers& operator=(const Workers&) = delete;
+    ~Workers() {
+        window_.finish();
+        for (std::thread& thread : threads_) thread.join();
     }
-}
+
+    // Starts one more; false when the system won't (a limit on threads or
+    // on memory). Its scan buffer is taken before it starts: when memory is
+    // short, fewer threads run instead of one failing halfway.
+    bool start() {
+        char* scanBlock = static_cast<char*>(std::malloc(kWorkBufferBytes));
+        if (scanBlock == nullptr) return false;
+        try {
+            threads_.emplace_back([this, scanBlock] { window_.work(scanBlock); });
+            return true;
+        } catch (const std::system_error&) {
+            std::free(scanBlock);
+            return false;
+        }
+    }
+
+    std::size_t count() const { return threads_.size(); }
+
+private:
+    OrderedWindow& window_;
+    std::vector<std::thread> threads_;
+};
 
 }  // namespace
 
@@ -151,34 +253,22 @@ void examineInOrder(unsigned jobs, const ItemProducer& produce, const OutcomeCon
         examineOnThisThread(produce, consume);
         return;
     }
-    OrderedWindow window(std::size_t{64} * jobs);
-    std::vector<std::thread> workers;
-    workers.reserve(jobs);
-    // A thread the system won't start (a limit on threads or on memory)
-    // leaves its share to those that started, down to this thread alone.
-    // Each worker's scan buffer is taken before it starts: when memory is
-    // short, fewer threads run instead of one failing halfway.
-    for (unsigned n = 0; n < jobs; ++n) {
-        char* scanBlock = static_cast<char*>(std::malloc(kWorkBufferBytes));
-        if (scanBlock == nullptr) break;
-        if (!startThread(workers, [&window, scanBlock] { window.work(scanBlock); })) {
-            std::free(scanBlock);
-            break;
-        }
+    // Room for a few milliseconds of small files per thread: a thread that
+    // the system sets aside that long finds the others still busy when it
+    // comes back.
+    const std::size_t ring = std::min<std::size_t>(std::size_t{512} * jobs, 4096);
+    // This thread's scan buffer is taken before any worker's: when memory
+    // is short, the workers are the ones that don't start.
+    OrderedWindow window(ring, consume, static_cast<char*>(std::malloc(kWorkBufferBytes)));
+    Workers workers(window);
+    // A thread the system won't start leaves its share to those that
+    // started, down to this thread alone.
+    while (workers.count() + 1 < jobs && workers.start()) {
     }
-    std::vector<std::thread> producer;
-    if (workers.empty() || !startThread(producer, [&] {
-            produce([&](WalkItem&& item) { window.produce(std::move(item)); });
-            window.finishProducing();
-        })) {
-        window.finishProducing();
-        for (std::thread& worker : workers) worker.join();
-        examineOnThisThread(produce, consume);
-        return;
-    }
-    window.consumeAll(consume);
-    producer.front().join();
-    for (std::thread& worker : workers) worker.join();
+    window.setThreads(workers.count() + 1);
+    produce([&](WalkItem&& item) { window.add(std::move(item)); }, [&] { window.drain(); });
+    window.finish();
+    window.drain();
 }
 
 }  // namespace realsuffix::cli

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -152,9 +153,13 @@ unsigned jobsFor(const Options& options) {
 int examinePaths(const Options& options) {
     Reporter reporter(options);
     const unsigned jobs = jobsFor(options);
-    const WalkControls controls = walkControlsFor(options, jobs);
+    WalkControls controls = walkControlsFor(options, jobs);
     examineInOrder(
-        jobs, [&](const WalkVisitor& visit) { walkArguments(options.paths, controls, visit); },
+        jobs,
+        [&](const WalkVisitor& visit, const std::function<void()>& makeRoom) {
+            controls.beforeWaitingForFolders = makeRoom;
+            walkArguments(options.paths, controls, visit);
+        },
         [&](const WalkItem& item, const FileDetection& outcome) { reporter.report(item, outcome); });
     flush(stdout);
     return reporter.anyFailed() ? 1 : 0;

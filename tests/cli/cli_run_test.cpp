@@ -630,9 +630,10 @@ TEST_F(CliRunTest, ThreadsThatCantStartLeaveTheWorkToTheOthers) {
 #else
     const auto files = makeTree(folder_ / "tree");
     const std::string expected = expectedListing("tree", files);
-    // An address-space limit lets a few threads' stacks in, not 64; a
+    // An address-space limit lets a few threads' stacks in, not 64, or,
+    // tighter, only the calling thread's scan buffer and no other thread; a
     // process limit (not binding on root) lets none.
-    std::vector<std::string> limits = {"ulimit -v 40000"};
+    std::vector<std::string> limits = {"ulimit -v 40000", "ulimit -s 8192 && ulimit -v 16000"};
     if (geteuid() != 0) limits.push_back("ulimit -u 1");
     for (const std::string& limit : limits) {
         const CliRun result = run({"-j", "64", "-r", "tree"}, withLimits(limit));
