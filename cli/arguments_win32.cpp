@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "cli/arguments.h"
+#include "platform/folder_listing.h"
 #include "platform/utf16_names.h"
 #include "platform/windows_path.h"
 #include "platform/unique_resource.h"
@@ -18,12 +19,6 @@ struct LocalPolicy {
     static void release(Handle block) { LocalFree(block); }
 };
 
-struct FindPolicy {
-    using Handle = HANDLE;
-    static Handle invalid() { return INVALID_HANDLE_VALUE; }
-    static void release(Handle find) { FindClose(find); }
-};
-
 std::u16string_view viewOf(const wchar_t* text) { return reinterpret_cast<const char16_t*>(text); }
 
 // Where the last name of `path` starts.
@@ -34,24 +29,15 @@ std::size_t lastNameStart(std::string_view path) {
     return path.size() >= 2 && path[1] == ':' ? 2 : 0;
 }
 
-bool isDotOrDotDot(std::u16string_view name) { return name == u"." || name == u".."; }
-
 // The names in `folder` that match `pattern`, as the system matches them, in
 // byte order of their UTF-8 forms.
 std::vector<std::string> matchingNames(std::string_view folder, std::string_view pattern) {
     std::vector<std::string> names;
-    const std::optional<std::u16string> wideFolder = toUtf16(folder.empty() ? "." : folder);
+    const std::optional<std::u16string> extendedFolder = systemPath(folder.empty() ? "." : folder);
     const std::optional<std::u16string> widePattern = toUtf16(pattern);
-    if (!wideFolder || !widePattern) return names;
-    std::u16string query = extendedPath(currentFolder(), *wideFolder);
-    if (query.back() != u'\\') query += u'\\';
-    query += *widePattern;
-    WIN32_FIND_DATAW found{};
-    UniqueResource<FindPolicy> find(FindFirstFileW(wideChars(query), &found));
-    if (!find) return names;
-    do {
-        if (!isDotOrDotDot(viewOf(found.cFileName))) names.push_back(toUtf8(viewOf(found.cFileName)));
-    } while (FindNextFileW(find.get(), &found));
+    if (!extendedFolder || !widePattern) return names;
+    for (FolderEntry& entry : listExtendedFolder(*extendedFolder, *widePattern).entries)
+        names.push_back(std::move(entry.name));
     std::sort(names.begin(), names.end());
     return names;
 }

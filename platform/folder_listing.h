@@ -33,8 +33,9 @@ struct FolderListing {
 // Lists the folder named by `path` (UTF-8 on Windows), without "." and "..".
 FolderListing listFolder(const std::string& path);
 #ifdef _WIN32
-// The same for the folder of the extended path `folder` ("\\?\...").
-FolderListing listExtendedFolder(const std::u16string& folder);
+// The same for the folder of the extended path `folder` ("\\?\..."): the
+// entries whose names match `pattern`, as the system matches '*' and '?'.
+FolderListing listExtendedFolder(const std::u16string& folder, std::u16string_view pattern = u"*");
 #endif
 #ifndef _WIN32
 // The same for the folder open as `descriptor` (left open, its position

@@ -41,13 +41,13 @@ bool isFolderAttributes(DWORD attributes) {
 
 }  // namespace
 
-FolderListing listExtendedFolder(const std::u16string& folder) {
+FolderListing listExtendedFolder(const std::u16string& folder, std::u16string_view pattern) {
     FolderListing listing;
-    std::u16string pattern = folder;
-    if (pattern.back() != u'\\') pattern += u'\\';
-    pattern += u'*';
+    std::u16string query = folder;
+    if (query.back() != u'\\') query += u'\\';
+    query += pattern;
     WIN32_FIND_DATAW found{};
-    UniqueResource<FindPolicy> find(FindFirstFileW(wideChars(pattern), &found));
+    UniqueResource<FindPolicy> find(FindFirstFileW(wideChars(query), &found));
     if (!find) {
         const DWORD error = GetLastError();
         // A folder without entries (a drive's root has no "." or "..").
