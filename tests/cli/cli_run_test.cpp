@@ -209,7 +209,8 @@ TEST_F(CliRunTest, RecursiveListingEqualsTheReferenceWhateverTheJobs) {
     EXPECT_EQ(one.exitCode, 0) << one.err;
     EXPECT_EQ(one.err, "");
     EXPECT_EQ(one.out, expected);
-    for (const char* jobs : {"2", "8", "64"}) {
+    // -j goes up to a few threads per processor: 8 on any machine.
+    for (const char* jobs : {"2", "8"}) {
         const CliRun many = run({"-r", "-j", jobs, "tree"});
         EXPECT_EQ(many.exitCode, 0) << jobs;
         EXPECT_EQ(many.out, one.out) << "-j " << jobs;
@@ -378,13 +379,24 @@ TEST_F(CliRunTest, HelpVersionAndUsage) {
     const CliRun version = run({"--version"});
     EXPECT_EQ(version.out, "realsuffix-cli " REALSUFFIX_VERSION "\n");
     EXPECT_EQ(version.exitCode, 0);
-    for (const std::vector<std::string>& args :
-         std::vector<std::vector<std::string>>{{}, {"-q", "good"}, {"--nope"}, {"-j", "0", "good"}, {"-r"}}) {
+    // A refused command line says why, then how it is used.
+    const std::vector<std::pair<std::vector<std::string>, std::string>> refusals = {
+        {{}, "no path given"},
+        {{"-q", "good"}, "unknown option '-q'"},
+        {{"--nope"}, "unknown option '--nope'"},
+        {{"-j", "0", "good"}, "-j needs a whole number from 1 to "},
+        {{"-r"}, "no path given"},
+        {{"-n", "good"}, "-n needs --rename"},
+        {{"-", "--files-from", "-"}, "standard input can be read only once"},
+    };
+    for (const auto& [args, reason] : refusals) {
         const CliRun bad = run(args);
-        EXPECT_EQ(bad.exitCode, 2);
+        EXPECT_EQ(bad.exitCode, 2) << reason;
         EXPECT_EQ(bad.out, "");
-        EXPECT_TRUE(bad.err.starts_with("usage: realsuffix-cli ")) << bad.err;
-        EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 1) << bad.err;
+        EXPECT_TRUE(bad.err.starts_with("realsuffix-cli: " + reason)) << bad.err;
+        const std::size_t usage = bad.err.find('\n') + 1;
+        EXPECT_TRUE(bad.err.substr(usage).starts_with("usage: realsuffix-cli ")) << bad.err;
+        EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 2) << bad.err;
     }
 }
 
@@ -630,12 +642,12 @@ TEST_F(CliRunTest, ThreadsThatCantStartLeaveTheWorkToTheOthers) {
 #else
     const auto files = makeTree(folder_ / "tree");
     const std::string expected = expectedListing("tree", files);
-    // An address-space limit lets a few threads' stacks in, not 64; a
+    // An address-space limit lets a few threads' stacks in, not 8; a
     // process limit (not binding on root) lets none.
     std::vector<std::string> limits = {"ulimit -v 40000"};
     if (geteuid() != 0) limits.push_back("ulimit -u 1");
     for (const std::string& limit : limits) {
-        const CliRun result = run({"-j", "64", "-r", "tree"}, withLimits(limit));
+        const CliRun result = run({"-j", "8", "-r", "tree"}, withLimits(limit));
         EXPECT_EQ(result.exitCode, 0) << limit << ": " << result.err;
         EXPECT_EQ(result.out, expected) << limit;
     }
