@@ -40,8 +40,7 @@ bool worthSplitting([[maybe_unused]] const std::string& path, [[maybe_unused]] u
 std::string recordReason(const PathRecord& record) {
     std::string reason = "record " + std::to_string(record.number) + ": ";
     switch (record.status) {
-    case PathRecord::Status::tooLong:
-        return reason + "longer than " + std::to_string(kMaxListedPathBytes) + " bytes";
+    case PathRecord::Status::tooLong: return reason + "longer than " + std::to_string(kMaxListedPathBytes) + " bytes";
     case PathRecord::Status::holdsNul: return reason + "holds a NUL byte";
     case PathRecord::Status::readError: return reason + std::string(kReadErrorReason);
     case PathRecord::Status::path:
