@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <chrono>
-#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <set>
@@ -762,28 +760,44 @@ TEST_F(CliRunTest, SparseFilesAreDecidedWithoutReadingTheirHoles) {
 
 // --- input for scripts and output for programs --------------------------------
 
-// Peak resident memory, in KiB, of the processes a shell command starts,
-// measured in a fresh child so that earlier runs of this test don't count.
-long peakKiBOf(const std::string& command, int& exitCode) {
-    int report[2];
-    if (pipe(report) != 0) return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(report[0]);
-        const int status = std::system(command.c_str());
-        struct rusage usage {};
-        getrusage(RUSAGE_CHILDREN, &usage);
-        const long values[2] = {usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-        (void)!::write(report[1], values, sizeof values);
-        _exit(0);
+// Runs the program with `args` on a pipe this test writes `zeros` zero
+// bytes and then `tail` into; returns the program's peak resident memory in
+// KiB, read from /proc just before its input ends (-1 when unknown), with
+// its output in `out`.
+long streamAndMeasure(const fs::path& out, std::vector<std::string> args, std::uint64_t zeros,
+                      const std::string& tail) {
+    int feed[2];
+    if (pipe2(feed, O_CLOEXEC) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, feed[0], 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    args.insert(args.begin(), REALSUFFIX_CLI);
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t child = -1;
+    const bool started = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(feed[0]);
+    // A program that dies early must fail the test, not kill it.
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    const std::vector<char> block(1 << 20, '\0');
+    bool fed = started;
+    for (std::uint64_t left = zeros; fed && left > 0;) {
+        const ssize_t wrote = ::write(feed[1], block.data(), std::min<std::uint64_t>(left, block.size()));
+        fed = wrote > 0;
+        left -= fed ? static_cast<std::uint64_t>(wrote) : 0;
     }
-    close(report[1]);
-    long values[2] = {-1, -1};
-    (void)!::read(report[0], values, sizeof values);
-    close(report[0]);
-    waitpid(child, nullptr, 0);
-    exitCode = static_cast<int>(values[1]);
-    return values[0];
+    fed = fed && ::write(feed[1], tail.data(), tail.size()) == static_cast<ssize_t>(tail.size());
+    long peak = -1;
+    std::ifstream status("/proc/" + std::to_string(child) + "/status");
+    for (std::string line; fed && std::getline(status, line);)
+        if (line.starts_with("VmHWM:")) peak = std::stol(line.substr(6));
+    close(feed[1]);
+    if (started) waitpid(child, nullptr, 0);
+    std::signal(SIGPIPE, previous);
+    return peak;
 }
 
 TEST_F(CliRunTest, StandardInputIsReadFromAPipeInBoundedMemory) {
@@ -793,17 +807,19 @@ TEST_F(CliRunTest, StandardInputIsReadFromAPipeInBoundedMemory) {
               "zip: .zip (rule 18: \"PK\" at byte 1)\n-: .xls (rule 20: \"Excel\" at byte 4)\n"
               "zip: .zip (rule 18: \"PK\" at byte 1)\n");
     EXPECT_EQ(piped.exitCode, 0) << piped.err;
-    // Nothing on standard input is content of none bytes; -n and --rename
-    // have no name to change.
-    EXPECT_EQ(run({"--rename", "-"}, piping("true")).out, "-: " + kUnknownShown + "\n");
+    // Standard input has no name: --rename and --misnamed leave a file
+    // named "-" alone.
+    writeFile(folder_ / "-", "a file named -");
+    EXPECT_EQ(run({"--rename", "-"}, piping("printf PK")).out, "-: .zip\n");
+    EXPECT_EQ(run({"--misnamed", "-"}, piping("printf PK")).out, "");
+    EXPECT_EQ(readFile(folder_ / "-"), "a file named -");
+    EXPECT_FALSE(fs::exists(folder_ / "-.zip"));
+    EXPECT_EQ(run({"-"}, piping("true")).out, "-: " + kUnknownShown + "\n");
 
     // 3 GiB through a pipe, the keyword at the very end.
-    const std::string command = "head -c 3221225472 /dev/zero | { cat; printf Excel; } | '" +
-                                std::string(REALSUFFIX_CLI) + "' -b - > '" + (folder_ / "out").string() + "'";
-    int exitCode = -1;
-    const long peak = peakKiBOf(command, exitCode);
-    EXPECT_EQ(exitCode, 0);
+    const long peak = streamAndMeasure(folder_ / "out", {"-b", "-"}, std::uint64_t{3} << 30, "Excel");
     EXPECT_EQ(readFile(folder_ / "out"), ".xls\n");
+    EXPECT_GT(peak, 0) << "the peak couldn't be read";
 #if !defined(__SANITIZE_ADDRESS__)
     EXPECT_LT(peak, 16 * 1024) << "KiB at the peak";
 #endif
