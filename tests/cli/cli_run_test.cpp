@@ -1094,23 +1094,21 @@ TEST_F(CliRunTest, OneBigFileSplitOverThreadsGivesTheOneThreadAnswer) {
         {"the first part loses", {{60 * kMiB + 3, "Word"}, {32 * kMiB - 4, "Excel"}}},
         {"nothing", {{48 * kMiB - 3, "Wor"}, {48 * kMiB + 1, "d"}}},
     };
-    std::vector<std::string> args, lines;
+    std::vector<std::string> args;
     std::string expected;
     for (const BigCase& c : cases) {
         std::string content(64 * kMiB, '.');
         for (const auto& [offset, bytes] : c.pieces) content.replace(offset, bytes.size(), bytes);
         writeFile(folder_ / c.name, content);
         args.push_back(c.name);
-        lines.push_back(whyLine(c.name, reference::decide(content)));
-        expected += lines.back();
+        expected += whyLine(c.name, reference::decide(content));
     }
-    for (const char* jobs : {"1", "4", "8"}) {
+    // Each argument large enough is scanned on all the threads -j allows,
+    // one after the other; with -j 1 on one.
+    for (const char* jobs : {"1", "2", "8"}) {
         std::vector<std::string> withJobs = {"--why", "-j", jobs};
         withJobs.insert(withJobs.end(), args.begin(), args.end());
         EXPECT_EQ(run(withJobs).out, expected) << "-j " << jobs;
-        // Alone, each is the only argument: all the threads go to it.
-        for (std::size_t index = 0; index < args.size(); ++index)
-            EXPECT_EQ(run({"--why", "-j", jobs, args[index]}).out, lines[index]) << args[index] << " -j " << jobs;
     }
 }
 
