@@ -5,7 +5,6 @@
 #include "cli/name_glob.h"
 
 namespace realsuffix::cli {
-namespace {
 
 // Counts the folders held open by the walk and by the items it handed out,
 // and makes the walk wait while they are at the budget.
@@ -50,6 +49,8 @@ private:
     const std::function<void()>& beforeWaiting_;
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };
+
+namespace {
 
 WalkItem failureItem(std::string path, SystemFailure failure) {
     WalkItem item;
@@ -226,18 +227,26 @@ WalkControls walkControlsFor(const Options& options, unsigned jobs) {
     return controls;
 }
 
-void walkArguments(std::span<const std::string_view> paths, const WalkControls& controls, const WalkVisitor& visit) {
-    FolderBudget budget(controls.folderBudget, controls.beforeWaitingForFolders);
-    for (std::string_view path : paths) {
-        std::string owned(path);
-        if (controls.recursive && isFolder(owned.c_str())) {
-            TreeWalk(controls, budget, visit).walk(owned);
-        } else {
-            WalkItem item;
-            item.path = std::move(owned);
-            visit(std::move(item));
-        }
+ArgumentWalk::ArgumentWalk(const WalkControls& controls, const WalkVisitor& visit)
+    : controls_(controls),
+      visit_(visit),
+      budget_(std::make_unique<FolderBudget>(controls.folderBudget, controls.beforeWaitingForFolders)) {}
+
+ArgumentWalk::~ArgumentWalk() = default;
+
+void ArgumentWalk::walk(std::string path) {
+    if (controls_.recursive && isFolder(path.c_str())) {
+        TreeWalk(controls_, *budget_, visit_).walk(path);
+        return;
     }
+    WalkItem item;
+    item.path = std::move(path);
+    visit_(std::move(item));
+}
+
+void walkArguments(std::span<const std::string_view> paths, const WalkControls& controls, const WalkVisitor& visit) {
+    ArgumentWalk walk(controls, visit);
+    for (std::string_view path : paths) walk.walk(std::string(path));
 }
 
 }  // namespace realsuffix::cli

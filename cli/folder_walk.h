@@ -17,6 +17,13 @@
 
 namespace realsuffix::cli {
 
+enum class ItemRole {
+    file,           // a file to open, or a failure to tell
+    standardInput,  // "-": read by the printing thread when its turn comes
+    wholeFile,      // a large argument, scanned by the printing thread on all the threads
+    refusedRecord,  // a record of a path list that names no path: `path` is the list
+};
+
 // What the walk hands on: a file to examine, reached through the folder the
 // walk listed it in (none for an argument, which is reached by its path);
 // or, with failure set, something that couldn't be reached (a folder that
@@ -26,6 +33,12 @@ struct WalkItem {
     std::shared_ptr<const OpenFolder> folder;  // where the name is looked up
     std::size_t nameOffset = 0;                // where the name begins in path
     SystemFailure failure;
+    // Who examines it: a worker, by opening it; or the thread that prints
+    // the outcomes, for what only that thread may do (see ItemRole). Such
+    // an item also has `failure` set, so that a worker passes it by without
+    // opening anything.
+    ItemRole role = ItemRole::file;
+    std::string detail;  // for a refused record: "record N: REASON"
 
     // The name inside `folder` (the whole path for an argument), ending
     // with the path's NUL.
@@ -48,6 +61,26 @@ struct WalkControls {
 
 // The walk the options ask for, with the folder budget for `jobs` threads.
 WalkControls walkControlsFor(const Options& options, unsigned jobs);
+
+class FolderBudget;
+
+// Walks arguments one at a time, as they come (from the command line, then
+// from a path list as it is read), all within one folder budget. Each
+// argument is walked the way walkArguments describes.
+class ArgumentWalk {
+public:
+    ArgumentWalk(const WalkControls& controls, const WalkVisitor& visit);
+    ~ArgumentWalk();
+    ArgumentWalk(const ArgumentWalk&) = delete;
+    ArgumentWalk& operator=(const ArgumentWalk&) = delete;
+
+    void walk(std::string path);
+
+private:
+    const WalkControls& controls_;
+    const WalkVisitor& visit_;
+    std::unique_ptr<FolderBudget> budget_;
+};
 
 // Hands `visit` the files the arguments stand for, in turn: a folder argument
 // (with recursive) stands for every regular file beneath it, depth first,

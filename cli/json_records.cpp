@@ -7,9 +7,6 @@
 
 #include "cli/output.h"
 #include "texts/gbk_texts.h"
-#ifdef _WIN32
-#include "platform/ansi_text.h"
-#endif
 
 namespace realsuffix::cli {
 namespace {
@@ -70,15 +67,12 @@ void appendJsonString(std::string& out, std::string_view text) {
     out += '"';
 }
 
-// A name as UTF-8 text, when it is text: on Windows names are the ANSI code
-// page's bytes, elsewhere they are taken as UTF-8 when they are valid UTF-8.
+// A name as UTF-8 text, when it is text. The command line carries names as
+// UTF-8 on every platform (on Windows that of the exact UTF-16 name, where a
+// lone surrogate makes it no text).
 std::optional<std::string> nameAsUtf8(std::string_view bytes) {
-#ifdef _WIN32
-    return ansiToUtf8(bytes);
-#else
     if (!isValidUtf8(bytes)) return std::nullopt;
     return std::string(bytes);
-#endif
 }
 
 // "key":"text" when the name is text, else "key_base64":"its bytes in
@@ -141,17 +135,11 @@ std::string base64(std::string_view bytes) {
     return out;
 }
 
-std::string_view utf8Result(std::string_view result) {
-    if (result == texts::kDllOrExe) return ".dll\xE6\x88\x96.exe";                              // .dll或.exe
-    if (result == texts::kUnknown) return "\xE6\x97\xA0\xE6\xB3\x95\xE5\x88\xA4\xE6\x96\xAD!";  // 无法判断!
-    return result;
-}
-
 void appendJsonResult(std::string& out, std::string_view path, const FileDetection& outcome) {
     const Detection& detection = outcome.detection;
     out += '{';
     appendNameField(out, "path", path);
-    appendStringField(out, "result", utf8Result(detection.result));
+    appendStringField(out, "result", displayText(detection.result));
     appendNumberField(out, "rule", static_cast<std::uint64_t>(detection.rule));
     appendStringField(out, "signature", detection.signature);
     appendNumberField(out, "position", detection.position);

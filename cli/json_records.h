@@ -16,15 +16,12 @@ bool isValidUtf8(std::string_view bytes);
 // `bytes` in standard base64 with padding.
 std::string base64(std::string_view bytes);
 
-// A result text in UTF-8, whatever the platform prints on a terminal.
-std::string_view utf8Result(std::string_view result);
-
 // Appends one object for an examined file and its newline:
 //   {"path":P,"result":R,"rule":N,"signature":S,"position":N}
 // rule, signature and position are 0, "" and 0 when no rule matched; a file
-// that couldn't be read has "reason":R after them. A path is given in UTF-8
-// (on Windows converted from the ANSI code page); one that isn't text comes
-// as "path_base64" with its bytes instead of "path".
+// that couldn't be read has "reason":R after them. A path is given as the
+// UTF-8 text it is; one that isn't text comes as "path_base64" with its bytes
+// instead of "path".
 void appendJsonResult(std::string& out, std::string_view path, const FileDetection& outcome);
 
 struct RenameStatus {

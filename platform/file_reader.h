@@ -61,6 +61,9 @@ public:
     OpenFailure failure() const { return failure_; }
     // The system's error number behind failure(), 0 when there is none.
     int systemError() const { return systemError_; }
+    // The descriptor or handle, still owned here: for positioned reads of
+    // the open file by the caller.
+    std::intptr_t nativeHandle() const { return handle_.get(); }
 
     // Reads up to `capacity` bytes into `dest`: how many came, 0 at the end,
     // or nothing on a read error. The file's size when it was opened ends the
@@ -77,6 +80,9 @@ public:
     // True when the file takes less room on disk than its size: it may have
     // holes worth passing over.
     bool mayHaveHoles() const { return mayHaveHoles_; }
+    // The file's size when it was opened, where its content ends (read()
+    // counts down its own copy).
+    std::uint64_t sizeAtOpen() const { return sizeAtOpen_; }
 #endif
 
 private:
@@ -94,6 +100,9 @@ private:
     int systemError_ = 0;
     bool mayHaveHoles_ = false;
     std::uint64_t remaining_ = 0;
+#ifndef _WIN32
+    std::uint64_t sizeAtOpen_ = 0;
+#endif
 };
 
 }  // namespace realsuffix

@@ -61,6 +61,7 @@ ReadOnlyFile ReadOnlyFile::openAt(int folder, const char* name, bool followLink)
     // network ones) get it cleared then (see read).
     if (status.st_size >= kSequentialHintBytes) posix_fadvise(descriptor, 0, 0, POSIX_FADV_SEQUENTIAL);
     file.remaining_ = static_cast<std::uint64_t>(status.st_size);
+    file.sizeAtOpen_ = file.remaining_;
     file.mayHaveHoles_ = static_cast<std::uint64_t>(status.st_blocks) * 512 < file.remaining_;
     return file;
 }

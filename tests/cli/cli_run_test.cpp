@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +33,7 @@ namespace realsuffix {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 struct CliRun {
     int exitCode = -1;
@@ -65,7 +67,13 @@ protected:
         std::string limits;            // shell commands run first ("ulimit -n 64")
         std::string out;               // stdout's file; by default one that is read back
         std::vector<std::string> env;  // NAME=VALUE added to the environment
+        std::string input;             // shell commands whose output is piped to stdin
     };
+    static Setup piping(std::string input) {
+        Setup setup;
+        setup.input = std::move(input);
+        return setup;
+    }
     static Setup withLimits(std::string limits) {
         Setup setup;
         setup.limits = std::move(limits);
@@ -92,7 +100,7 @@ protected:
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
-        const CliRun result = spawnAndWait(commandLine(std::move(args), setup.limits), actions, setup.env);
+        const CliRun result = spawnAndWait(commandLine(std::move(args), setup), actions, setup.env);
         posix_spawn_file_actions_destroy(&actions);
         CliRun done = result;
         done.out = setup.out.empty() ? readFile(outPath) : "";
@@ -102,10 +110,14 @@ protected:
         return done;
     }
 
-    // The program's argv, through the shell when limits come first.
-    static std::vector<std::string> commandLine(std::vector<std::string> args, const std::string& limits) {
+    // The program's argv, through the shell when limits come first or a
+    // pipe feeds it.
+    static std::vector<std::string> commandLine(std::vector<std::string> args, const Setup& setup) {
         std::vector<std::string> argv;
-        if (!limits.empty()) argv = {"/bin/sh", "-c", limits + " && exec \"$0\" \"$@\""};
+        if (!setup.input.empty())
+            argv = {"/bin/sh", "-c", "{ " + setup.input + "; } | \"$0\" \"$@\""};
+        else if (!setup.limits.empty())
+            argv = {"/bin/sh", "-c", setup.limits + " && exec \"$0\" \"$@\""};
         argv.emplace_back(REALSUFFIX_CLI);
         for (std::string& arg : args) argv.push_back(std::move(arg));
         return argv;
@@ -209,7 +221,8 @@ TEST_F(CliRunTest, RecursiveListingEqualsTheReferenceWhateverTheJobs) {
     EXPECT_EQ(one.exitCode, 0) << one.err;
     EXPECT_EQ(one.err, "");
     EXPECT_EQ(one.out, expected);
-    for (const char* jobs : {"2", "8", "64"}) {
+    // -j goes up to a few threads per processor: 8 on any machine.
+    for (const char* jobs : {"2", "8"}) {
         const CliRun many = run({"-r", "-j", jobs, "tree"});
         EXPECT_EQ(many.exitCode, 0) << jobs;
         EXPECT_EQ(many.out, one.out) << "-j " << jobs;
@@ -378,13 +391,24 @@ TEST_F(CliRunTest, HelpVersionAndUsage) {
     const CliRun version = run({"--version"});
     EXPECT_EQ(version.out, "realsuffix-cli " REALSUFFIX_VERSION "\n");
     EXPECT_EQ(version.exitCode, 0);
-    for (const std::vector<std::string>& args :
-         std::vector<std::vector<std::string>>{{}, {"-q", "good"}, {"--nope"}, {"-j", "0", "good"}, {"-r"}}) {
+    // A refused command line says why, then how it is used.
+    const std::vector<std::pair<std::vector<std::string>, std::string>> refusals = {
+        {{}, "no path given"},
+        {{"-q", "good"}, "unknown option '-q'"},
+        {{"--nope"}, "unknown option '--nope'"},
+        {{"-j", "0", "good"}, "-j needs a whole number from 1 to "},
+        {{"-r"}, "no path given"},
+        {{"-n", "good"}, "-n needs --rename"},
+        {{"-", "--files-from", "-"}, "standard input can be read only once"},
+    };
+    for (const auto& [args, reason] : refusals) {
         const CliRun bad = run(args);
-        EXPECT_EQ(bad.exitCode, 2);
+        EXPECT_EQ(bad.exitCode, 2) << reason;
         EXPECT_EQ(bad.out, "");
-        EXPECT_TRUE(bad.err.starts_with("usage: realsuffix-cli ")) << bad.err;
-        EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 1) << bad.err;
+        EXPECT_TRUE(bad.err.starts_with("realsuffix-cli: " + reason)) << bad.err;
+        const std::size_t usage = bad.err.find('\n') + 1;
+        EXPECT_TRUE(bad.err.substr(usage).starts_with("usage: realsuffix-cli ")) << bad.err;
+        EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 2) << bad.err;
     }
 }
 
@@ -557,7 +581,7 @@ TEST_F(CliRunTest, WriteErrorsStopTheRunWithTheReason) {
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
     const auto previous = signal(SIGPIPE, SIG_IGN);
-    const CliRun piped = spawnAndWait(commandLine({"-r", "t"}, ""), actions);
+    const CliRun piped = spawnAndWait(commandLine({"-r", "t"}, {}), actions);
     signal(SIGPIPE, previous);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
@@ -594,7 +618,7 @@ TEST_F(CliRunTest, AnInterruptedRunHasPrintedEveryRenameItMade) {
         posix_spawn_file_actions_adddup2(&actions, writer, 1);
         posix_spawn_file_actions_addclose(&actions, reader);
         posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
-        std::vector<std::string> argv = commandLine({"--rename", "-r", "t"}, "");
+        std::vector<std::string> argv = commandLine({"--rename", "-r", "t"}, {});
         const pid_t child = spawn(argv, actions);
         posix_spawn_file_actions_destroy(&actions);
         close(writer);
@@ -630,13 +654,13 @@ TEST_F(CliRunTest, ThreadsThatCantStartLeaveTheWorkToTheOthers) {
 #else
     const auto files = makeTree(folder_ / "tree");
     const std::string expected = expectedListing("tree", files);
-    // An address-space limit lets a few threads' stacks in, not 64, or,
+    // An address-space limit lets a few threads' stacks in, not 8, or,
     // tighter, only the calling thread's scan buffer and no other thread; a
     // process limit (not binding on root) lets none.
     std::vector<std::string> limits = {"ulimit -v 40000", "ulimit -s 8192 && ulimit -v 16000"};
     if (geteuid() != 0) limits.push_back("ulimit -u 1");
     for (const std::string& limit : limits) {
-        const CliRun result = run({"-j", "64", "-r", "tree"}, withLimits(limit));
+        const CliRun result = run({"-j", "8", "-r", "tree"}, withLimits(limit));
         EXPECT_EQ(result.exitCode, 0) << limit << ": " << result.err;
         EXPECT_EQ(result.out, expected) << limit;
     }
@@ -733,6 +757,360 @@ TEST_F(CliRunTest, SparseFilesAreDecidedWithoutReadingTheirHoles) {
     EXPECT_EQ(huge.out, "huge: .doc (rule 19: \"Word\" at byte " + std::to_string(kHuge - 99) + ")\n");
     EXPECT_LT(took.count(), 1.0);
     std::cout << "[ figures  ] a 15 TiB sparse file decided in " << took.count() << " s\n";
+}
+
+// --- input for scripts and output for programs --------------------------------
+
+// Runs the program with `args` on a pipe this test writes `zeros` zero
+// bytes and then `tail` into; returns the program's peak resident memory in
+// KiB, read from /proc just before its input ends (-1 when unknown), with
+// its output in `out`.
+long streamAndMeasure(const fs::path& out, std::vector<std::string> args, std::uint64_t zeros,
+                      const std::string& tail) {
+    int feed[2];
+    if (pipe2(feed, O_CLOEXEC) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, feed[0], 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    args.insert(args.begin(), REALSUFFIX_CLI);
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t child = -1;
+    const bool started = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(feed[0]);
+    // A program that dies early must fail the test, not kill it.
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    const std::vector<char> block(1 << 20, '\0');
+    bool fed = started;
+    for (std::uint64_t left = zeros; fed && left > 0;) {
+        const ssize_t wrote = ::write(feed[1], block.data(), std::min<std::uint64_t>(left, block.size()));
+        fed = wrote > 0;
+        left -= fed ? static_cast<std::uint64_t>(wrote) : 0;
+    }
+    fed = fed && ::write(feed[1], tail.data(), tail.size()) == static_cast<ssize_t>(tail.size());
+    long peak = -1;
+    std::ifstream status("/proc/" + std::to_string(child) + "/status");
+    for (std::string line; fed && std::getline(status, line);)
+        if (line.starts_with("VmHWM:")) peak = std::stol(line.substr(6));
+    close(feed[1]);
+    if (started) waitpid(child, nullptr, 0);
+    std::signal(SIGPIPE, previous);
+    return peak;
+}
+
+TEST_F(CliRunTest, StandardInputIsReadFromAPipeInBoundedMemory) {
+    writeFile(folder_ / "zip", "PK");
+    const CliRun piped = run({"--why", "zip", "-", "zip"}, piping("printf 'xx Excel'"));
+    EXPECT_EQ(piped.out,
+              "zip: .zip (rule 18: \"PK\" at byte 1)\n-: .xls (rule 20: \"Excel\" at byte 4)\n"
+              "zip: .zip (rule 18: \"PK\" at byte 1)\n");
+    EXPECT_EQ(piped.exitCode, 0) << piped.err;
+    // Standard input has no name: --rename and --misnamed leave a file
+    // named "-" alone.
+    writeFile(folder_ / "-", "a file named -");
+    EXPECT_EQ(run({"--rename", "-"}, piping("printf PK")).out, "-: .zip\n");
+    EXPECT_EQ(run({"--misnamed", "-"}, piping("printf PK")).out, "");
+    EXPECT_EQ(readFile(folder_ / "-"), "a file named -");
+    EXPECT_FALSE(fs::exists(folder_ / "-.zip"));
+    EXPECT_EQ(run({"-"}, piping("true")).out, "-: " + kUnknownShown + "\n");
+
+    // 3 GiB through a pipe, the keyword at the very end.
+    const long peak = streamAndMeasure(folder_ / "out", {"-b", "-"}, std::uint64_t{3} << 30, "Excel");
+    EXPECT_EQ(readFile(folder_ / "out"), ".xls\n");
+    EXPECT_GT(peak, 0) << "the peak couldn't be read";
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(peak, 16 * 1024) << "KiB at the peak";
+#endif
+    std::cout << "[ figures  ] 3 GiB from a pipe with a peak of " << peak << " KiB\n";
+}
+
+// Names a script may meet: spaces, a newline, bytes that aren't UTF-8, a
+// leading dash.
+const std::vector<std::pair<std::string, std::string>> kOddNames = {
+    {"two words", "PK\x03\x04"},     {"line\nbreak", "%PDF-1.4"}, {"latin1-\xE9t\xE9", "GIF89a"}, {"-dash", "MZ"},
+    {" lead and trail ", "nothing"},
+};
+
+TEST_F(CliRunTest, PathListsTakeAnyNameAndComeAfterTheArguments) {
+    fs::create_directories(folder_ / "d" / "sub");
+    for (const auto& [name, content] : kOddNames) writeFile(folder_ / "d" / name, content);
+    writeFile(folder_ / "d" / "sub" / "inner", "BM");
+    writeFile(folder_ / "first", "ID3x");
+    std::string nulList, lineList, expected;
+    for (const auto& [name, content] : kOddNames) {
+        nulList += "d/" + name + '\0';
+        if (name.find('\n') == std::string::npos) lineList += "d/" + name + "\n";
+    }
+    const auto line = [](const std::string& path, const std::string& content) {
+        return path + ": " + shown(reference::detect(content)) + "\n";
+    };
+    std::string expectedNul = line("first", "ID3x"), expectedLines = expectedNul;
+    for (const auto& [name, content] : kOddNames) {
+        expectedNul += line("d/" + name, content);
+        if (name.find('\n') == std::string::npos) expectedLines += line("d/" + name, content);
+    }
+    // -r walks a listed folder; the last record may lack its end.
+    nulList += "d/sub";
+    lineList += "d/sub";
+    expectedNul += line("d/sub/inner", "BM");
+    expectedLines += line("d/sub/inner", "BM");
+    writeFile(folder_ / "list0", nulList);
+    writeFile(folder_ / "list", lineList);
+
+    struct ListCase {
+        const char* name;
+        std::vector<std::string> args;
+        Setup setup;
+        const std::string& expected;
+    };
+    const ListCase cases[] = {
+        {"NUL records from a file", {"-r", "first", "--files0-from", "list0"}, {}, expectedNul},
+        {"NUL records from a pipe", {"-r", "--files0-from", "-", "first"}, piping("cat list0"), expectedNul},
+        {"lines from a file", {"-r", "--files-from", "list", "first"}, {}, expectedLines},
+        {"lines from a pipe, 8 jobs", {"-j8", "-r", "--files-from=-", "first"}, piping("cat list"), expectedLines},
+    };
+    for (const ListCase& c : cases) {
+        const CliRun result = run(c.args, c.setup);
+        EXPECT_EQ(result.out, c.expected) << c.name;
+        EXPECT_EQ(result.err, "") << c.name;
+        EXPECT_EQ(result.exitCode, 0) << c.name;
+    }
+
+    // Records that name no path are told by their number and passed over;
+    // an empty one is a missing file; a list that isn't there is told.
+    writeFile(folder_ / "bad", "first\n\n" + std::string(70000, 'x') + "\nnul\0inside\nfirst\n"s);
+    const CliRun bad = run({"--files-from", "bad", "--files0-from", "absent"});
+    EXPECT_EQ(bad.out, line("first", "ID3x") + ": " + kUnknownShown + "\n" + line("first", "ID3x"));
+    EXPECT_EQ(bad.err,
+              "realsuffix-cli: : no such file\n"
+              "realsuffix-cli: bad: record 3: longer than 65536 bytes\n"
+              "realsuffix-cli: bad: record 4: holds a NUL byte\n"
+              "realsuffix-cli: absent: no such file\n");
+    EXPECT_EQ(bad.exitCode, 1);
+}
+
+// A reader of -0 output: "PATH\0RESULT\n" records, with "PATH\0NEWPATH\0"
+// renames after the result record of their path.
+std::vector<std::pair<std::string, std::string>> readNullRecords(const std::string& out) {
+    std::vector<std::pair<std::string, std::string>> records;
+    std::size_t at = 0;
+    while (at < out.size()) {
+        const std::size_t nul = out.find('\0', at);
+        const std::string path = out.substr(at, nul - at);
+        const std::size_t end = out.find('\n', nul);
+        if (!records.empty() && out.compare(nul + 1, records.back().first.size(), records.back().first) == 0 &&
+            path == records.back().first) {
+            const std::size_t renameEnd = out.find('\0', nul + 1);
+            records.emplace_back(path, "-> " + out.substr(nul + 1, renameEnd - nul - 1));
+            at = renameEnd + 1;
+            continue;
+        }
+        records.emplace_back(path, out.substr(nul + 1, end - nul - 1));
+        at = end + 1;
+    }
+    return records;
+}
+
+std::string fromBase64(const std::string& text) {
+    static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string bytes;
+    unsigned bits = 0, count = 0;
+    for (char c : text) {
+        if (c == '=') break;
+        bits = (bits << 6) | static_cast<unsigned>(alphabet.find(c));
+        if ((count += 6) >= 8) bytes += static_cast<char>((bits >> (count -= 8)) & 0xFF);
+    }
+    return bytes;
+}
+
+// A reader of the flat objects of --json: every value as its text (strings
+// unescaped, "_base64" keys decoded under the plain key).
+std::map<std::string, std::string> readJsonObject(const std::string& line) {
+    std::map<std::string, std::string> object;
+    std::size_t at = 1;
+    const auto readString = [&] {
+        std::string text;
+        for (++at; line[at] != '"'; ++at) {
+            if (line[at] != '\\') {
+                text += line[at];
+                continue;
+            }
+            const char escaped = line[++at];
+            if (escaped == 'u') {
+                text += static_cast<char>(std::stoi(line.substr(at + 1, 4), nullptr, 16));
+                at += 4;
+            } else {
+                text += escaped == 'n' ? '\n' : escaped == 't' ? '\t' : escaped == 'r' ? '\r' : escaped;
+            }
+        }
+        ++at;
+        return text;
+    };
+    while (at < line.size() && line[at] == '"') {
+        std::string key = readString();
+        ++at;  // ':'
+        std::string value;
+        if (line[at] == '"') {
+            value = readString();
+        } else {
+            const std::size_t end = line.find_first_of(",}", at);
+            value = line.substr(at, end - at);
+            at = end;
+        }
+        if (key.ends_with("_base64")) {
+            key.resize(key.size() - 7);
+            value = fromBase64(value);
+        }
+        object[key] = value;
+        ++at;  // ',' or '}'
+    }
+    return object;
+}
+
+TEST_F(CliRunTest, NullAndJsonOutputReadBackToTheNamesAndResults) {
+    fs::create_directories(folder_ / "t" / "in side");
+    std::map<std::string, std::string> expected;  // path -> result as printed
+    std::map<std::string, std::string> expectedJson;
+    for (const auto& [name, content] : kOddNames) {
+        writeFile(folder_ / "t" / name, content);
+        writeFile(folder_ / "t" / "in side" / name, content);
+        for (const std::string& path : {"t/" + name, "t/in side/" + name}) {
+            expected[path] = shown(reference::detect(content));
+        }
+    }
+    const CliRun nul = run({"-0", "-j", "1", "-r", "t"});
+    EXPECT_EQ(run({"-0", "-j", "8", "-r", "t"}).out, nul.out);
+    std::map<std::string, std::string> seen;
+    for (const auto& [path, result] : readNullRecords(nul.out)) seen[path] = result;
+    EXPECT_EQ(seen, expected);
+
+    const CliRun json = run({"--json", "-j", "1", "-r", "t"});
+    EXPECT_EQ(run({"--json", "-j", "8", "-r", "t"}).out, json.out);
+    EXPECT_NE(json.out.find("\"path_base64\":"), std::string::npos) << "the Latin-1 name isn't UTF-8";
+    std::istringstream lines(json.out);
+    std::string line;
+    seen.clear();
+    while (std::getline(lines, line)) {
+        const auto object = readJsonObject(line);
+        seen[object.at("path")] = object.at("result");
+        const reference::Outcome outcome = reference::decide(readFile(folder_ / object.at("path")));
+        EXPECT_EQ(object.at("rule"), std::to_string(outcome.rule)) << line;
+        EXPECT_EQ(object.at("position"), std::to_string(outcome.position)) << line;
+        EXPECT_EQ(object.at("signature"), outcome.rule == 0 ? "" : outcome.signature) << line;
+    }
+    EXPECT_EQ(seen, expected);
+
+    // Renames: -0 with -n gives the records --rename gives; --json tells
+    // done or why not.
+    writeFile(folder_ / "t" / "two words.zip", "taken");
+    const CliRun dry0 = run({"-0", "--rename", "-n", "t/two words", "t/line\nbreak"});
+    EXPECT_EQ(dry0.out, "t/two words\0.zip\nt/line\nbreak\0.pdf\nt/line\nbreak\0t/line\nbreak.pdf\0"s);
+    EXPECT_EQ(dry0.err,
+              "realsuffix-cli: would fail: t/two words -> t/two words.zip: "
+              "a file or folder of the new name exists\n");
+    const std::string renameObjects =
+        "{\"from\":\"t/two words\",\"to\":\"t/two words.zip\",\"done\":false,"
+        "\"reason\":\"a file or folder of the new name exists\"}\n";
+    const CliRun dryJson = run({"--json", "--rename", "-n", "t/two words", "t/-dash"});
+    EXPECT_EQ(dryJson.out,
+              "{\"path\":\"t/two words\",\"result\":\".zip\",\"rule\":18,\"signature\":\"PK\",\"position\":1}\n" +
+                  renameObjects +
+                  "{\"path\":\"t/-dash\",\"result\":\".dll\xE6\x88\x96.exe\",\"rule\":14,\"signature\":\"MZ\","
+                  "\"position\":1}\n{\"from\":\"t/-dash\",\"to\":\"t/-dash.dll\xE6\x88\x96.exe\",\"done\":false}\n");
+    EXPECT_EQ(dryJson.exitCode, 1);
+    const CliRun realJson = run({"--json", "--rename", "t/-dash", "missing"});
+    EXPECT_EQ(realJson.out,
+              "{\"path\":\"t/-dash\",\"result\":\".dll\xE6\x88\x96.exe\",\"rule\":14,\"signature\":\"MZ\","
+              "\"position\":1}\n{\"from\":\"t/-dash\",\"to\":\"t/-dash.dll\xE6\x88\x96.exe\",\"done\":true}\n"
+              "{\"path\":\"missing\",\"result\":\"" +
+                  kUnknownShown + "\",\"rule\":0,\"signature\":\"\",\"position\":0,\"reason\":\"no such file\"}\n");
+    EXPECT_EQ(realJson.err, "realsuffix-cli: missing: no such file\n");
+}
+
+TEST_F(CliRunTest, MisnamedListsExactlyWhatRenameWouldRename) {
+    const auto files = makeTree(folder_ / "tree");
+    writeFile(folder_ / "tree" / "already.zip", "PK");
+    writeFile(folder_ / "tree" / "CASE.ZIP", "PK");
+    std::set<std::string> wouldRename;
+    std::istringstream dry(run({"--rename", "-n", "-r", "tree"}).out);
+    for (std::string line; std::getline(dry, line);)
+        if (line.starts_with("would rename ")) wouldRename.insert(line.substr(13, line.find(" -> ") - 13));
+    EXPECT_FALSE(wouldRename.empty());
+    for (const char* jobs : {"1", "8"}) {
+        const CliRun misnamed = run({"--misnamed", "-j", jobs, "-r", "tree", "missing"});
+        std::set<std::string> listed;
+        std::istringstream lines(misnamed.out);
+        for (std::string line; std::getline(lines, line);) listed.insert(line.substr(0, line.rfind(": ")));
+        EXPECT_EQ(listed, wouldRename) << "-j " << jobs;
+        EXPECT_EQ(misnamed.err, "realsuffix-cli: missing: no such file\n");
+        EXPECT_EQ(misnamed.exitCode, 1);
+    }
+}
+
+// A tmpfs mounted inside the tree for the test's life.
+class TmpfsMount {
+public:
+    explicit TmpfsMount(const fs::path& at) : at_(at) {
+        fs::create_directories(at);
+        mounted_ = mount("tmpfs", at.c_str(), "tmpfs", 0, "size=1m") == 0;
+    }
+    TmpfsMount(const TmpfsMount&) = delete;
+    TmpfsMount& operator=(const TmpfsMount&) = delete;
+    ~TmpfsMount() {
+        if (mounted_) umount(at_.c_str());
+    }
+    bool mounted() const { return mounted_; }
+
+private:
+    fs::path at_;
+    bool mounted_ = false;
+};
+
+TEST_F(CliRunTest, OneFileSystemStaysOutOfAMountInsideTheTree) {
+    TmpfsMount mount(folder_ / "t" / "m");
+    writeFile(folder_ / "t" / "a", "PK");
+    if (!mount.mounted()) GTEST_SKIP() << "this test can't mount a tmpfs here (needs root or a user namespace)";
+    writeFile(folder_ / "t" / "m" / "inside", "BM");
+    writeFile(folder_ / "t" / "z", "GIF8");
+    EXPECT_EQ(run({"-r", "t"}).out, "t/a: .zip\nt/m/inside: .bmp\nt/z: .gif\n");
+    EXPECT_EQ(run({"-rx", "t"}).out, "t/a: .zip\nt/z: .gif\n");
+    // The mount given as an argument is its own file system.
+    EXPECT_EQ(run({"-x", "-r", "t/m"}).out, "t/m/inside: .bmp\n");
+}
+
+TEST_F(CliRunTest, OneBigFileSplitOverThreadsGivesTheOneThreadAnswer) {
+    // 64 MiB in parts of 8 MiB: keywords across a seam, just after one,
+    // and an earlier rule's keyword in a later part than a later rule's.
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    struct BigCase {
+        const char* name;
+        std::vector<std::pair<std::size_t, std::string>> pieces;
+    };
+    const BigCase cases[] = {
+        {"across a seam", {{16 * kMiB - 2, "Word"}, {40 * kMiB, "Excel"}}},
+        {"after a seam", {{24 * kMiB, "Excel"}, {8 * kMiB - 1, "W"}}},
+        {"the first part loses", {{60 * kMiB + 3, "Word"}, {32 * kMiB - 4, "Excel"}}},
+        {"nothing", {{48 * kMiB - 3, "Wor"}, {48 * kMiB + 1, "d"}}},
+    };
+    std::vector<std::string> args;
+    std::string expected;
+    for (const BigCase& c : cases) {
+        std::string content(64 * kMiB, '.');
+        for (const auto& [offset, bytes] : c.pieces) content.replace(offset, bytes.size(), bytes);
+        writeFile(folder_ / c.name, content);
+        args.push_back(c.name);
+        expected += whyLine(c.name, reference::decide(content));
+    }
+    // Each argument large enough is scanned on all the threads -j allows,
+    // one after the other; with -j 1 on one.
+    for (const char* jobs : {"1", "2", "8"}) {
+        std::vector<std::string> withJobs = {"--why", "-j", jobs};
+        withJobs.insert(withJobs.end(), args.begin(), args.end());
+        EXPECT_EQ(run(withJobs).out, expected) << "-j " << jobs;
+    }
 }
 
 }  // namespace

@@ -52,9 +52,14 @@ endfunction()
 
 # expect_run(CODE STDOUT ARGS...): stdout must be exactly STDOUT (in the
 # notation above); the exit code CODE. stderr is left in last_err.
+# When run_input names a file, it is the program's standard input.
 function(expect_run expected_code expected_out)
+  set(input)
+  if(run_input)
+    set(input INPUT_FILE "${run_input}")
+  endif()
   execute_process(COMMAND ${EMULATOR} "${CLI}" ${ARGN}
-                  WORKING_DIRECTORY "${WORK}"
+                  WORKING_DIRECTORY "${WORK}" ${input}
                   RESULT_VARIABLE code OUTPUT_FILE "${WORK}/../out.bin" ERROR_VARIABLE err)
   file(READ "${WORK}/../out.bin" out HEX)
   string(REGEX REPLACE "(..)" "\\1 " out "${out}")
@@ -95,8 +100,8 @@ endif()
 
 foreach(args "" "-b" "-q;clip.dat" "-j;0;clip.dat")
   expect_run(2 "" ${args})
-  if(NOT last_err MATCHES "^usage: realsuffix-cli [^\n]*PATH\\.\\.\\.[^\n]*\n$")
-    message(SEND_ERROR "usage line for [${args}] was [${last_err}]")
+  if(NOT last_err MATCHES "^realsuffix-cli: [^\n]+\nusage: realsuffix-cli [^\n]*PATH\\.\\.\\.[^\n]*\n$")
+    message(SEND_ERROR "reason and usage for [${args}] were [${last_err}]")
   endif()
 endforeach()
 expect_run(0 "realsuffix-cli ${VERSION}\n" --version)
@@ -146,6 +151,24 @@ if(NOT clip STREQUAL "PK clip" OR NOT taken STREQUAL "PK taken" OR NOT taken_zip
    OR NOT EXISTS "${WORK}/ren/视频.flv" OR EXISTS "${WORK}/ren/clip" OR NOT EXISTS "${WORK}/ren/movie.avi")
   message(SEND_ERROR "the rename left the wrong files behind")
 endif()
+
+# --- standard input, path lists, JSON -------------------------------------------
+file(WRITE "${WORK}/../stdin.bin" "xx Excel")
+set(run_input "${WORK}/../stdin.bin")
+expect_run(0 "clip.dat: .zip\n-: .xls\n" clip.dat -)
+file(WRITE "${WORK}/../stdin.bin" "clip.dat\nprog\n")
+expect_run(0 "notes.txt: @@U@@\nclip.dat: .zip\nprog: @@DLL@@\n" --files-from - notes.txt)
+set(run_input)
+file(WRITE "${WORK}/list.txt" "prog\n\nclip.dat")
+expect_run(1 "prog: @@DLL@@\n: @@U@@\nclip.dat: .zip\n" --files-from list.txt)
+expect_err("realsuffix-cli: : no such file\n")
+
+# JSON is UTF-8 everywhere: the GBK name 视频 (CA D3 C6 B5 in the ANSI code
+# page) comes out as the UTF-8 of 视频, as does the unknown result.
+file(WRITE "${WORK}/视频" "FLV.")
+expect_run(1 "{\"path\":\"视频\",\"result\":\".flv\",\"rule\":6,\"signature\":\"FLV\",\"position\":1}\n{\"path\":\"missing\",\"result\":\"无法判断!\",\"rule\":0,\"signature\":\"\",\"position\":0,\"reason\":\"no such file\"}\n"
+           --json 视频 missing)
+expect_err("realsuffix-cli: missing: no such file\n")
 
 # --- names that the ANSI code page can't hold (Windows) ----------------------
 # Every file named or walked is the one examined and renamed: a name GBK can't

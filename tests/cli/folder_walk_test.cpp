@@ -93,6 +93,38 @@ TEST_F(FolderWalkTest, EachControlLetsThroughWhatItSays) {
     for (const ControlCase& c : cases) EXPECT_EQ(walk({"t"}, walkControlsFor(c.options, 1)), c.expected) << c.name;
 }
 
+TEST_F(FolderWalkTest, ArgumentsHandedInOneAtATimeWalkAsAListDoes) {
+    // As a path list is read: each path is a string of its own, gone once
+    // it is handed in, and the folders stay within one budget.
+    makeTree();
+    const std::vector<std::string> args = {"t/b", "t/a.bin", "t", "missing"};
+    WalkControls controls = walkControlsFor(recursiveWith({}, {}), 1);
+    controls.folderBudget = 4;
+    const std::vector<std::string> listed = walk(args, controls);
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder_);
+    std::vector<std::string> streamed;
+    const WalkVisitor visit = [&](WalkItem&& item) {
+        std::string shown = item.path;
+        for (char& c : shown)
+            if (c == '\\') c = '/';
+        streamed.push_back(shown);
+    };
+    {
+        ArgumentWalk walk(controls, visit);
+        for (const std::string& arg : args) {
+            std::string owned = arg;
+            for (char& c : owned)
+                if (c == '/') c = kPathSeparator;
+            walk.walk(std::move(owned));
+        }
+    }
+    fs::current_path(previous);
+    EXPECT_EQ(streamed, listed);
+    EXPECT_EQ(listed, (std::vector<std::string>{"t/b/c.bin", "t/b/d/e.bin", "t/a.bin", "t/a.bin", "t/b/c.bin",
+                                                "t/b/d/e.bin", "t/skip.tmp", "t/skipdir.tmp/f.bin", "missing"}));
+}
+
 #ifndef _WIN32
 TEST_F(FolderWalkTest, LinksInsideTheTreeLeadNowhere) {
     makeTree();

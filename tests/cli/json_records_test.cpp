@@ -90,19 +90,17 @@ TEST(JsonRecords, FileObjects) {
         {"escapes", "a\"b\\c\nd\te\x01\x7f", decided(".zip", 18, "PK", 1),
          R"({"path":"a\"b\\c\nd\te\u0001\u007f","result":".zip","rule":18,"signature":"PK","position":1})"
          "\n"},
-#ifdef _WIN32
-        // Names are the ANSI code page's bytes (GBK under test): given in UTF-8.
-        {"chinese name converted", "\xCA\xD3\xC6\xB5", decided(".mp4", 2, "mp4", 5),
-         "{\"path\":\"\xE8\xA7\x86\xE9\xA2\x91\",\"result\":\".mp4\",\"rule\":2,\"signature\":\"mp4\",\"position\":5}"
-         "\n"},
-#else
+        // Names are carried as UTF-8 on every platform.
         {"chinese name as text", "\xE8\xA7\x86\xE9\xA2\x91", decided(".mp4", 2, "mp4", 5),
          "{\"path\":\"\xE8\xA7\x86\xE9\xA2\x91\",\"result\":\".mp4\",\"rule\":2,\"signature\":\"mp4\",\"position\":5}"
          "\n"},
         {"GBK name isn't UTF-8", "\xCA\xD3\xC6\xB5", decided(".mp4", 2, "mp4", 5),
          R"({"path_base64":"ytPGtQ==","result":".mp4","rule":2,"signature":"mp4","position":5})"
          "\n"},
-#endif
+        // A Windows name with half a surrogate pair: UTF-8 can't hold it.
+        {"lone surrogate as its bytes", "a\xED\xA0\xBD", decided(".mp4", 2, "mp4", 5),
+         R"({"path_base64":"Ye2gvQ==","result":".mp4","rule":2,"signature":"mp4","position":5})"
+         "\n"},
         // A lead byte with nothing after it is text in no encoding.
         {"name that isn't text as its bytes", "\x81", decided(".mp4", 2, "mp4", 5),
          R"({"path_base64":"gQ==","result":".mp4","rule":2,"signature":"mp4","position":5})"
