@@ -305,6 +305,7 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, outputBuffer, terminal ? _IOLBF : _IOFBF, sizeof outputBuffer);
     const std::vector<std::string> arguments = realsuffix::cli::programArguments(argc, argv);
     std::vector<const char*> args;
+    args.reserve(arguments.size());
     for (const std::string& argument : arguments) args.push_back(argument.c_str());
     const unsigned maxJobs = realsuffix::cli::maxJobsFor(realsuffix::cli::processorCount());
     realsuffix::cli::CommandLine line = realsuffix::cli::parseCommandLine(args, maxJobs);
