@@ -200,7 +200,12 @@ Detection detectSplit(PositionedSource& source, std::uint64_t size, std::span<Sc
                       const PartLayout& layout) {
     alignas(64) std::array<char, kFirstBlockBytes> firstBlock;
     const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(firstBlock.size(), size));
-    const ReadAtResult first = readFullAt(source, 0, firstBlock.data(), wanted, false);
+    // A file whose first block isn't in memory is read from the disk: then
+    // one thread reads it in order, at the disk's speed. Helpers would each
+    // start the system's read-ahead at their own part and make it seek.
+    const ReadAtResult probe = source.readAt(0, firstBlock.data(), wanted, true);
+    const bool cached = probe.status == ReadAtStatus::ok && probe.count == wanted;
+    const ReadAtResult first = cached ? probe : readFullAt(source, 0, firstBlock.data(), wanted, false);
     if (first.status != ReadAtStatus::ok) return unknown(true);
 
     const std::string_view block(firstBlock.data(), first.count);
@@ -211,7 +216,7 @@ Detection detectSplit(PositionedSource& source, std::uint64_t size, std::span<Sc
     scanner.scan(block, 0);
     // A block that isn't full is the whole content.
     if (!scanner.finished() && first.count == firstBlock.size() && size > firstBlock.size()) {
-        const unsigned parts = partCount(size, static_cast<unsigned>(scanBuffers.size()), layout);
+        const unsigned parts = cached ? partCount(size, static_cast<unsigned>(scanBuffers.size()), layout) : 1;
         std::vector<std::span<char>> buffers;
         for (unsigned index = 0; index < parts; ++index) {
             const std::span<char> buffer = scanBuffers[index]->get();

@@ -31,6 +31,7 @@ public:
 
     ReadAtResult readAt(std::uint64_t offset, char* dest, std::size_t capacity, bool onlyIfCached) override {
         ++reads_;
+        if (onlyIfCached) ++cachedAsks_;
         std::uint64_t end = offset + capacity;
         furthest_ = std::max(furthest_.load(), end);
         if (onlyIfCached && offset >= cachedBelow) return {ReadAtStatus::notCached, 0};
@@ -46,6 +47,7 @@ public:
 
     std::uint64_t furthestAsked() const { return furthest_; }
     int reads() const { return reads_; }
+    int cachedAsks() const { return cachedAsks_; }
 
     std::uint64_t cachedBelow = kNever;  // reads that only want cached bytes find none from here
     std::uint64_t failAt = kNever;       // a read that covers this byte fails
@@ -58,6 +60,7 @@ private:
     std::string content_;
     std::atomic<std::uint64_t> furthest_{0};
     std::atomic<int> reads_{0};
+    std::atomic<int> cachedAsks_{0};
 };
 
 class Buffers {
@@ -154,6 +157,17 @@ TEST(DetectSplit, HelpersThatFindNothingCachedLeaveTheirPartsToTheCaller) {
                 << "cached below " << cachedBelow << (shortReads ? ", short reads" : "");
         }
     }
+}
+
+TEST(DetectSplit, AFileNotInMemoryIsReadInOrderByOneThread) {
+    // Helpers would start the system's read-ahead at every part: on a disk
+    // that seeks. Only the first block is asked for from memory.
+    std::string content = quietContent();
+    content.replace(seams()[2] + 700, 4, "Word");
+    FakeFile file(content);
+    file.cachedBelow = 0;
+    EXPECT_TRUE(sameDecision(detectSplitWith(file, 4, file.size()), reference::decide(content)));
+    EXPECT_EQ(file.cachedAsks(), 1);
 }
 
 TEST(DetectSplit, ContentThatEndsEarlyEndsWhereItsBytesDo) {
