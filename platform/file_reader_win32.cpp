@@ -77,6 +77,7 @@ ReadOnlyFile ReadOnlyFile::open(const char* path) {
 ReadOnlyFile ReadOnlyFile::open(const wchar_t* name) {
     if (name == nullptr || name[0] == L'\0') return ReadOnlyFile(OpenFailure::noSuchFile);
     const WideText literal = literalPath(name);
+    if (!literal) return ReadOnlyFile(OpenFailure::otherError, ERROR_NOT_ENOUGH_MEMORY);
     return openNamed(literal.get());
 }
 

@@ -22,8 +22,6 @@ RenameOutcome outcomeOf(DWORD error) {
 
 // MoveFileA, unlike MoveFileExA with MOVEFILE_REPLACE_EXISTING, refuses to
 // overwrite: a rename can never destroy another file.
-bool renameFile(const char* oldName, const char* newName) { return MoveFileA(oldName, newName) != FALSE; }
-
 RenameOutcome renameWithoutReplacing(const char* oldName, const char* newName) {
     if (MoveFileA(oldName, newName)) return RenameOutcome::renamed;
     return outcomeOf(GetLastError());
@@ -33,6 +31,7 @@ RenameOutcome renameWithoutReplacing(const wchar_t* oldName, const wchar_t* newN
     if (oldName == nullptr || newName == nullptr || oldName[0] == L'\0') return RenameOutcome::noSuchFile;
     const WideText from = literalPath(oldName);
     const WideText to = literalPath(newName);
+    if (!from || !to) return RenameOutcome::otherError;
     // MoveFileW, like MoveFileA, never replaces what has the new name.
     if (MoveFileW(from.get(), to.get())) return RenameOutcome::renamed;
     return outcomeOf(GetLastError());

@@ -3,16 +3,17 @@
 #include "platform/box_text.h"
 #include "platform/clipboard.h"
 #include "platform/file_rename.h"
-#include "platform/heap_text.h"
+#include "platform/heap.h"
 #include "platform/message_box.h"
 #include "platform/wide_text.h"
 #include "texts/gbk_texts.h"
+#include "ui/fatal/heap_or_die.h"
 
 namespace realsuffix {
 namespace {
 
 void boxToClipboard(HWND box) {
-    const HeapText text = readBoxText(box);
+    const HeapText text = readBoxText(box, heapAllocOrDie);
     setClipboardText(text.get());  // a clipboard held by another program is not reported
 }
 
@@ -24,8 +25,8 @@ const wchar_t* droppedFileNamed(const Boxes& boxes, const HeapText& name) {
 
 // The dropped file, by its exact name, gets that name followed by `suffix`.
 void renameDroppedFile(const wchar_t* exactName, const HeapText& suffix) {
-    const WideText wideSuffix = wideFromAnsi(textOf(suffix));
-    const WideText newName = joinWideTexts({exactName, wideTextOf(wideSuffix)});
+    const WideText wideSuffix = wideFromAnsi(textOf(suffix), heapAllocOrDie);
+    const WideText newName = joinWideTexts({exactName, wideTextOf(wideSuffix)}, heapAllocOrDie);
     renameWithoutReplacing(exactName, newName.get());  // a failed rename is not reported
 }
 
@@ -55,18 +56,18 @@ void rightBoxToClipboard(const Boxes& boxes) { boxToClipboard(boxes.right); }
 void appendSuffixToName(const Boxes& boxes) {
     HeapText newName;
     {
-        const HeapText name = readBoxText(boxes.left);
-        const HeapText suffix = readBoxText(boxes.right);
+        const HeapText name = readBoxText(boxes.left, heapAllocOrDie);
+        const HeapText suffix = readBoxText(boxes.right, heapAllocOrDie);
         if (const wchar_t* dropped = droppedFileNamed(boxes, name)) {
             renameDroppedFile(dropped, suffix);
             return;
         }
-        newName = joinTexts({textOf(name), textOf(suffix)});
+        newName = joinTexts({textOf(name), textOf(suffix)}, heapAllocOrDie);
     }
-    const HeapText oldName = readBoxText(boxes.left);
+    const HeapText oldName = readBoxText(boxes.left, heapAllocOrDie);
     // An empty box names no file; don't let an empty path reach the rename.
     if (textOf(oldName).empty()) return;
-    renameFile(oldName.get(), newName.get());  // a failed rename is not reported
+    renameWithoutReplacing(oldName.get(), newName.get());  // a failed rename is not reported
 }
 
 }  // namespace realsuffix

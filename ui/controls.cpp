@@ -3,7 +3,8 @@
 #include <commctrl.h>
 
 #include "platform/box_text.h"
-#include "platform/heap_text.h"
+#include "platform/heap.h"
+#include "ui/fatal/heap_or_die.h"
 #include "ui/logic/centred_line.h"
 
 namespace realsuffix {
@@ -114,7 +115,7 @@ void paintLabel(HWND label) {
     GetClientRect(label, &area);
     FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
 
-    const HeapText text = readBoxText(label);  // any window's text reads the same way
+    const HeapText text = readBoxText(label, heapAllocOrDie);  // any window's text reads the same way
 
     const SelectedFont selected(dc, guiFont());
     SetBkMode(dc, TRANSPARENT);
@@ -162,7 +163,7 @@ bool registerLabelClass(HINSTANCE instance) {
 
 HWND createControl(HWND parent, const ControlRow& row, HINSTANCE instance) {
     const ControlClass cls = classOf(row);
-    const HeapText text = copyText(row.text);
+    const HeapText text = copyText(row.text, heapAllocOrDie);
     HWND control =
         CreateWindowExA(cls.exStyle, cls.className, text.get(), cls.style, row.x, row.y, row.width, row.height, parent,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(row.name))), instance, nullptr);

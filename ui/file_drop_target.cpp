@@ -3,8 +3,8 @@
 #include <shellapi.h>
 
 #include "detect/file_detection.h"
-#include "detect/suffix_detector.h"
 #include "platform/box_text.h"
+#include "ui/fatal/heap_or_die.h"
 #include "ui/logic/drop_effect.h"
 #include "ui/logic/dropped_names.h"
 
@@ -43,7 +43,7 @@ WideText exactNameOfOnlyFile(HDROP list) {
     // The length is asked for once, and the copy kept within it.
     const UINT length = DragQueryFileW(list, 0, nullptr, 0);
     if (length == 0 || length >= 0x7FFFFFFF / sizeof(wchar_t)) return WideText();
-    WideText name = allocateWideText(length);
+    WideText name = allocateWideText(length, heapAllocOrDie);
     const UINT copied = DragQueryFileW(list, 0, name.get(), length + 1);
     if (copied == 0) return WideText();
     name.get()[copied < length ? copied : length] = L'\0';
@@ -142,10 +142,12 @@ HRESULT FileDropTarget::Drop(IDataObject* data, DWORD keyState, POINTL point, DW
 
 void handleFileDrop(const Boxes& boxes, const char* payload, WideText exactName) {
     writeBoxText(boxes.left, payload);
-    HeapText path = readBoxText(boxes.left);
+    HeapText path = readBoxText(boxes.left, heapAllocOrDie);
     // The file dropped, by its exact name: the left box's ANSI text may name
     // another file, or none.
-    const std::string_view result = exactName ? detectRealSuffix(exactName.get()) : detectRealSuffix(path.get());
+    HeapScanBuffer scanBuffer(heapAllocOrDie);
+    const std::string_view result =
+        exactName ? detectRealSuffix(exactName.get(), scanBuffer) : detectRealSuffix(path.get(), scanBuffer);
     writeBoxText(boxes.right, result.data());
     if (boxes.dropped != nullptr) boxes.dropped->remember(std::move(exactName), std::move(path));
 }

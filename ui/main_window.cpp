@@ -1,8 +1,9 @@
 #include "ui/main_window.h"
 
-#include "platform/heap_text.h"
+#include "platform/heap.h"
 #include "texts/gbk_texts.h"
 #include "ui/controls.h"
+#include "ui/fatal/heap_or_die.h"
 #include "ui/logic/tab_order.h"
 
 namespace realsuffix {
@@ -35,7 +36,7 @@ bool MainWindow::create(std::span<const ControlRow> layout, HINSTANCE instance) 
 
     const int x = (GetSystemMetrics(SM_CXSCREEN) - kWindowWidth) / 2;
     const int y = (GetSystemMetrics(SM_CYSCREEN) - kWindowHeight) / 2;
-    const HeapText caption = copyText(texts::kWindowCaption);
+    const HeapText caption = copyText(texts::kWindowCaption, heapAllocOrDie);
     if (CreateWindowExA(0, kWindowClass, caption.get(), kWindowStyle, x, y, kWindowWidth, kWindowHeight, nullptr,
                         nullptr, instance, this) == nullptr) {
         return false;

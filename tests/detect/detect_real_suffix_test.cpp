@@ -10,7 +10,7 @@
 #include <winioctl.h>
 #endif
 
-#include "detect/suffix_detector.h"
+#include "detect/file_detection.h"
 #include "texts/gbk_texts.h"
 #include "tests/scratch_folder_test.h"
 
@@ -43,6 +43,17 @@ TEST_F(DetectRealSuffixTest, KeywordNearTheEndOfALargeFile) {
     std::string content(3 << 20, 'x');
     content.replace(content.size() - 5, 5, "Excel");
     EXPECT_EQ(detectRealSuffix(write("big.bin", content).c_str()), ".xls");
+}
+
+// A scan buffer that the heap can't give leaves the whole-content scan no
+// room: the unknown text, and never the end of the program.
+TEST_F(DetectRealSuffixTest, AScanBufferTheHeapCantGiveGivesUnknown) {
+    const std::string path = write("late.bin", std::string(8192, 'x') + "Word");
+    HeapScanBuffer refused([](std::size_t) -> void* { return nullptr; });
+    EXPECT_TRUE(refused.get().empty());
+    EXPECT_EQ(detectRealSuffix(path.c_str(), refused), texts::kUnknown);
+    HeapScanBuffer given;
+    EXPECT_EQ(detectRealSuffix(path.c_str(), given), ".doc");
 }
 
 #ifdef _WIN32

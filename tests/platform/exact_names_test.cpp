@@ -187,7 +187,7 @@ TEST(WideFromAnsi, ConvertsWithTheAnsiCodePage) {
         {"trail_byte_5c", "\xDF\x5C.dat", L"\x904B.dat"},                  // 運.dat
         {"dll_or_exe", std::string(texts::kDllOrExe), L".dll\x6216.exe"},  // .dll或.exe
     };
-    for (const Row& row : rows) EXPECT_EQ(wideTextOf(wideFromAnsi(row.ansi)), row.wide) << row.name;
+    for (const Row& row : rows) EXPECT_EQ(wideTextOf(wideFromAnsi(row.ansi, heapAlloc)), row.wide) << row.name;
 }
 
 }  // namespace

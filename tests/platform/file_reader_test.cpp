@@ -25,7 +25,7 @@
 #include <thread>
 #endif
 
-#include "detect/suffix_detector.h"
+#include "detect/file_detection.h"
 #include "platform/file_reader.h"
 #include "texts/gbk_texts.h"
 #include "tests/scratch_folder_test.h"

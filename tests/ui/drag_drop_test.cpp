@@ -58,10 +58,10 @@ enum class ListForm { ansi, wide };
 DWORD dragOntoLeftBox(MainWindow& window, const std::vector<std::wstring>& paths, ListForm form) {
     RECT rect;
     GetWindowRect(window.control(EditBox1), &rect);
-    std::wstring commandLine = L"\"" + std::wstring(wideTextOf(wideFromAnsi(besideThisProgram("drag_source.exe")))) +
-                               L"\" " + (form == ListForm::wide ? L"--wide " : L"") +
-                               std::to_wstring((rect.left + rect.right) / 2) + L" " +
-                               std::to_wstring((rect.top + rect.bottom) / 2);
+    std::wstring commandLine =
+        L"\"" + std::wstring(wideTextOf(wideFromAnsi(besideThisProgram("drag_source.exe"), heapAlloc))) + L"\" " +
+        (form == ListForm::wide ? L"--wide " : L"") + std::to_wstring((rect.left + rect.right) / 2) + L" " +
+        std::to_wstring((rect.top + rect.bottom) / 2);
     for (const std::wstring& path : paths) commandLine += L" \"" + path + L"\"";
     return runWhilePumping(commandLine, window);
 }

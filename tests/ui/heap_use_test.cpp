@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/heap.h"
-#include "platform/heap_text.h"
 #include "platform/wide_text.h"
 #include "stand_in_window.h"
 #include "tests/ui/child_process.h"
@@ -59,7 +58,8 @@ TEST(HeapUse, TheRenameOfADroppedFileTakesItsTextsFromTheProcessHeap) {
     StandInWindow stand;
     stand.setTexts("C:\\no-such-dir\\clip.dat", ".mp4");
     DroppedFile dropped;
-    dropped.remember(joinWideTexts({L"C:\\no-such-dir\\clip.dat"}), copyText("C:\\no-such-dir\\clip.dat"));
+    dropped.remember(joinWideTexts({L"C:\\no-such-dir\\clip.dat"}, heapAlloc),
+                     copyText("C:\\no-such-dir\\clip.dat", heapAlloc));
     Boxes boxes = stand.boxes();
     boxes.dropped = &dropped;
     const testing::RecordedHeapRequests heap;
@@ -92,7 +92,7 @@ TEST(OutOfMemoryChild, DISABLED_JoinExactNewName) {
     StandInWindow stand;
     stand.setTexts("clip.dat", ".mp4");
     DroppedFile dropped;
-    dropped.remember(joinWideTexts({L"clip.dat"}), copyText("clip.dat"));
+    dropped.remember(joinWideTexts({L"clip.dat"}, heapAlloc), copyText("clip.dat", heapAlloc));
     Boxes boxes = stand.boxes();
     boxes.dropped = &dropped;
     allocationsLeft = 3;  // the two boxes and the suffix in UTF-16

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/heap_text.h"
+#include "platform/heap.h"
 #include "tests/platform/recorded_heap_requests.h"
 #include "ui/logic/dropped_names.h"
 
