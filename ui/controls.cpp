@@ -6,6 +6,7 @@
 #include "platform/heap.h"
 #include "ui/fatal/heap_or_die.h"
 #include "ui/logic/centred_line.h"
+#include "ui/window_class.h"
 
 namespace realsuffix {
 namespace {
@@ -151,14 +152,8 @@ ControlClass classOf(const ControlRow& row) {
 }  // namespace
 
 bool registerLabelClass(HINSTANCE instance) {
-    WNDCLASSEXA labelClass{};
-    labelClass.cbSize = sizeof labelClass;
-    labelClass.lpfnWndProc = labelProc;
-    labelClass.hInstance = instance;
-    labelClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    labelClass.hbrBackground = nullptr;  // painting fills the label itself
-    labelClass.lpszClassName = kLabelClass;
-    return RegisterClassExA(&labelClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    // No background brush: painting fills the label itself.
+    return registerWindowClass(instance, kLabelClass, labelProc, nullptr);
 }
 
 HWND createControl(HWND parent, const ControlRow& row, HINSTANCE instance) {

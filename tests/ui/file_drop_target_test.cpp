@@ -209,7 +209,12 @@ TEST_F(FileDropTargetTest, TheRightBoxIsTouchedOnlyByTheResult) {
 
 // --- The target on its own ------------------------------------------------------
 
-void ignoreDrop(const Boxes&, const char*, WideText) {}
+// A handler for targets that never see a drop.
+class IgnoredDrops final : public FilesDroppedHandler {
+public:
+    void filesDropped(const char*, WideText) override {}
+};
+IgnoredDrops ignoreDrop;
 
 class StandaloneTargetTest : public ::testing::Test {
 protected:
@@ -224,7 +229,7 @@ protected:
 };
 
 TEST_F(StandaloneTargetTest, AnswersForIUnknownAndIDropTargetOnly) {
-    FileDropTarget target({ignoreDrop, {}});
+    FileDropTarget target(ignoreDrop);
     EXPECT_EQ(target.referenceCount(), 1u);
     void* object = nullptr;
     ASSERT_EQ(target.QueryInterface(IID_IDropTarget, &object), S_OK);
@@ -242,25 +247,25 @@ TEST_F(StandaloneTargetTest, AnswersForIUnknownAndIDropTargetOnly) {
 
 TEST_F(StandaloneTargetTest, RegistersOnceAndRevokesWhenItGoes) {
     {
-        FileDropTarget target({ignoreDrop, {}});
+        FileDropTarget target(ignoreDrop);
         EXPECT_TRUE(target.registerWindow(window_));
         EXPECT_FALSE(target.registerWindow(window_));  // only once
         EXPECT_GT(target.referenceCount(), 1u);        // OLE holds it now
 
         // Another target on the same window: refused, and not tried again.
-        FileDropTarget second({ignoreDrop, {}});
+        FileDropTarget second(ignoreDrop);
         EXPECT_FALSE(second.registerWindow(window_));
         EXPECT_FALSE(second.registerWindow(window_));
         EXPECT_EQ(second.referenceCount(), 1u);
     }
     // The first target's registration went with it: the window is free again.
-    FileDropTarget third({ignoreDrop, {}});
+    FileDropTarget third(ignoreDrop);
     EXPECT_EQ(RegisterDragDrop(window_, &third), S_OK);
     EXPECT_EQ(RevokeDragDrop(window_), S_OK);
 }
 
 TEST_F(StandaloneTargetTest, AFailedRegistrationIsNotRetried) {
-    FileDropTarget target({ignoreDrop, {}});
+    FileDropTarget target(ignoreDrop);
     DestroyWindow(window_);
     EXPECT_FALSE(target.registerWindow(window_));  // no such window any more
     window_ = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "tests/ui/window_text.h"
-#include "ui/button_commands.h"
+#include "ui/reactions.h"
 
 namespace realsuffix::testing {
 

@@ -1,5 +1,6 @@
-#include "ui/button_commands.h"
+#include "ui/reactions.h"
 
+#include "detect/file_detection.h"
 #include "platform/box_text.h"
 #include "platform/clipboard.h"
 #include "platform/file_rename.h"
@@ -64,10 +65,24 @@ void appendSuffixToName(const Boxes& boxes) {
         }
         newName = joinTexts({textOf(name), textOf(suffix)}, heapAllocOrDie);
     }
+    // The old name is read again once the new one is built, not taken from
+    // the first read: the rename acts on what the left box says as it runs.
     const HeapText oldName = readBoxText(boxes.left, heapAllocOrDie);
     // An empty box names no file; don't let an empty path reach the rename.
     if (textOf(oldName).empty()) return;
     renameWithoutReplacing(oldName.get(), newName.get());  // a failed rename is not reported
+}
+
+void handleFileDrop(const Boxes& boxes, const char* payload, WideText exactName) {
+    writeBoxText(boxes.left, payload);
+    HeapText path = readBoxText(boxes.left, heapAllocOrDie);
+    // The file dropped, by its exact name: the left box's ANSI text may name
+    // another file, or none.
+    HeapScanBuffer scanBuffer(heapAllocOrDie);
+    const std::string_view result =
+        exactName ? detectRealSuffix(exactName.get(), scanBuffer) : detectRealSuffix(path.get(), scanBuffer);
+    writeBoxText(boxes.right, result.data());
+    if (boxes.dropped != nullptr) boxes.dropped->remember(std::move(exactName), std::move(path));
 }
 
 }  // namespace realsuffix
