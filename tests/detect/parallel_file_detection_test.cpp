@@ -17,42 +17,34 @@
 #include "detect/parallel_file_detection.h"
 #include "detect/parallel_scan.h"
 #include "platform/positioned_read.h"
+#include "platform/file_reader.h"
 #include "tests/detect/same_decision.h"
-#include "tests/scratch_folder_test.h"
+#include "tests/support/scratch_folder.h"
 
 namespace realsuffix {
 namespace {
 
-// A file open for reading, closed when it goes.
+// A file open for reading, closed when it goes (by the reader's own owner).
 class OpenForReading {
 public:
     explicit OpenForReading(const std::string& path) {
 #ifdef _WIN32
-        HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-        handle_ = reinterpret_cast<std::intptr_t>(handle);
+        const HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        handle_.reset(reinterpret_cast<std::intptr_t>(handle));
 #else
-        handle_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        handle_.reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
 #endif
     }
-    ~OpenForReading() {
-#ifdef _WIN32
-        CloseHandle(reinterpret_cast<HANDLE>(handle_));
-#else
-        ::close(static_cast<int>(handle_));
-#endif
-    }
-    OpenForReading(const OpenForReading&) = delete;
-    OpenForReading& operator=(const OpenForReading&) = delete;
 
-    bool isOpen() const { return handle_ != -1; }
-    std::intptr_t handle() const { return handle_; }
+    bool isOpen() const { return static_cast<bool>(handle_); }
+    std::intptr_t handle() const { return handle_.get(); }
 
 private:
-    std::intptr_t handle_ = -1;
+    UniqueResource<NativeFilePolicy> handle_;
 };
 
-class ParallelFileDetectionTest : public testing::ScratchFolderTest {
+class ParallelFileDetectionTest : public test::ScratchFolderTest {
 protected:
     ParallelFileDetectionTest() : ScratchFolderTest("realsuffix-parallel") {}
 };

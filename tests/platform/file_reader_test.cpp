@@ -28,7 +28,7 @@
 #include "detect/file_detection.h"
 #include "platform/file_reader.h"
 #include "texts/gbk_texts.h"
-#include "tests/scratch_folder_test.h"
+#include "tests/support/scratch_folder.h"
 
 namespace realsuffix {
 namespace {
@@ -78,7 +78,7 @@ std::string readAll(ReadOnlyFile& file) {
     return content;
 }
 
-class FileReaderTest : public testing::ScratchFolderTest {
+class FileReaderTest : public test::ScratchFolderTest {
 protected:
     FileReaderTest() : ScratchFolderTest("realsuffix-reader") {}
 };

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/heap.h"
-#include "tests/platform/recorded_heap_requests.h"
+#include "tests/support/recorded_heap_requests.h"
 
 namespace realsuffix {
 namespace {
@@ -53,7 +53,7 @@ TEST(CopyText, IsAFreshCopy) {
 }
 
 TEST(JoinTexts, AsksTheHeapForTheSumPlusOne) {
-    const testing::RecordedHeapRequests heap;
+    const test::RecordedHeapRequests heap;
     { const HeapText text = joinTexts({"ab", "cde"}, heapAlloc); }
     EXPECT_EQ(heap.requests(), std::vector<std::size_t>{6});
 }

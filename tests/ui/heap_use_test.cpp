@@ -6,17 +6,17 @@
 
 #include "platform/heap.h"
 #include "platform/wide_text.h"
-#include "stand_in_window.h"
-#include "tests/ui/child_process.h"
-#include "tests/platform/recorded_heap_requests.h"
+#include "tests/ui/stand_in_window.h"
+#include "tests/support/child_process.h"
+#include "tests/support/recorded_heap_requests.h"
 #include "texts/gbk_texts.h"
 
 namespace realsuffix {
 namespace {
 
-using testing::besideThisProgram;
-using testing::ChildProcess;
-using testing::StandInWindow;
+using test::besideThisProgram;
+using test::ChildProcess;
+using test::StandInWindow;
 
 HeapAllocator heapAllocator = nullptr;
 int allocationsLeft = 0;
@@ -45,7 +45,7 @@ TEST(HeapUse, CommandsCopyTheBoxesThroughTheProcessHeap) {
     StandInWindow stand;
     for (const Row& row : rows) {
         stand.setTexts("no-such-dir\\clip.dat", ".mp4");
-        const testing::RecordedHeapRequests heap;
+        const test::RecordedHeapRequests heap;
         row.command(stand.boxes());
         EXPECT_EQ(heap.requests(), row.requests) << row.name;
     }
@@ -62,7 +62,7 @@ TEST(HeapUse, TheRenameOfADroppedFileTakesItsTextsFromTheProcessHeap) {
                      copyText("C:\\no-such-dir\\clip.dat", heapAlloc));
     Boxes boxes = stand.boxes();
     boxes.dropped = &dropped;
-    const testing::RecordedHeapRequests heap;
+    const test::RecordedHeapRequests heap;
     appendSuffixToName(boxes);
     const std::size_t unit = sizeof(wchar_t);
     // left, right, the suffix in UTF-16, the new name, the old and the new name with \\?\ in front
