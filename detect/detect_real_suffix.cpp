@@ -85,7 +85,8 @@ private:
 
 std::span<char> HeapScanBuffer::get() {
     // One bounded buffer, whatever the files' sizes.
-    if (!block_) block_.reset(heapAllocOrDie(kWorkBufferBytes));
+    if (!block_) block_.reset(allocate_(kWorkBufferBytes));
+    if (!block_) return {};
     return {static_cast<char*>(block_.get()), kWorkBufferBytes};
 }
 
@@ -107,10 +108,14 @@ FileDetection detectFile(ReadOnlyFile file, ScanBuffer& scanBuffer) {
     return {OpenFailure::none, detectFromSource(source, scanBuffer)};
 }
 
+std::string_view detectRealSuffix(const char* path, ScanBuffer& scanBuffer) {
+    return detectFile(path, scanBuffer).detection.result;
+}
+
 std::string_view detectRealSuffix(const char* path) {
     // The buffer, if the scan needs one, is freed when the call returns.
     HeapScanBuffer scanBuffer;
-    return detectFile(path, scanBuffer).detection.result;
+    return detectRealSuffix(path, scanBuffer);
 }
 
 #ifdef _WIN32
@@ -118,9 +123,13 @@ FileDetection detectFile(const wchar_t* name, ScanBuffer& scanBuffer) {
     return detectFile(ReadOnlyFile::open(name), scanBuffer);
 }
 
+std::string_view detectRealSuffix(const wchar_t* name, ScanBuffer& scanBuffer) {
+    return detectFile(name, scanBuffer).detection.result;
+}
+
 std::string_view detectRealSuffix(const wchar_t* name) {
     HeapScanBuffer scanBuffer;
-    return detectFile(name, scanBuffer).detection.result;
+    return detectRealSuffix(name, scanBuffer);
 }
 #endif
 

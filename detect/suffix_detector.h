@@ -109,13 +109,4 @@ bool decidedByHeadAlone(const std::optional<Detection>& headMatch);
 // The chain's decision once the scan of the whole content is over.
 Detection decideAfterScan(const std::optional<Detection>& headMatch, const KeywordScanner& scan);
 
-// Reads the file named by `path` (an ANSI path) and returns its result text.
-// An empty path, a file that can't be opened or read, a folder, a device or a
-// pipe gives the unknown text. Every result text is a whole literal, so the
-// view's bytes are followed by a NUL and can be handed to Windows as they
-// are. A file that needs the whole-content scan takes a scan buffer from the
-// heap for the call. (detect/file_detection.h tells what decided, and lets a
-// caller keep one scan buffer for many files.)
-std::string_view detectRealSuffix(const char* path);
-
 }  // namespace realsuffix

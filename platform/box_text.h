@@ -7,8 +7,9 @@
 
 namespace realsuffix {
 
-// A fresh heap copy of the box's whole text; an empty box gives the empty text.
-HeapText readBoxText(HWND box);
+// A fresh copy of the box's whole text, its block from `allocate`; an empty
+// box gives the empty text, an allocation that gives nothing an empty owner.
+HeapText readBoxText(HWND box, HeapAllocator allocate);
 
 // Replaces the box's whole text.
 void writeBoxText(HWND box, const char* text);

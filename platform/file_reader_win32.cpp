@@ -84,6 +84,7 @@ ReadOnlyFile ReadOnlyFile::open(const wchar_t* name) {
     // has none goes as it is; only a prefix to add costs a copy.
     if (!needsLiteralCopy(name)) return openNamed(name, false);
     const WideText literal = literalPath(name);
+    if (!literal) return ReadOnlyFile(OpenFailure::otherError, ERROR_NOT_ENOUGH_MEMORY);
     return openNamed(literal.get(), false);
 }
 

@@ -1,12 +1,7 @@
-// Renaming a file or folder.
+// Renaming a file or folder without ever replacing another.
 #pragma once
 
 namespace realsuffix {
-
-// Gives the file or folder `oldName` the name `newName` (ANSI paths, relative
-// ones against the current directory): true when it was renamed. An existing
-// file or folder of the new name is never replaced; the rename fails instead.
-bool renameFile(const char* oldName, const char* newName);
 
 enum class RenameOutcome {
     renamed,
@@ -16,7 +11,11 @@ enum class RenameOutcome {
     otherError,
 };
 
-// The same as renameFile for a file, telling why a rename failed.
+// Gives the file or folder `oldName` the name `newName` (ANSI paths, relative
+// ones against the current directory) and tells how it went. An existing
+// file or folder of the new name is never replaced; the rename fails instead.
+// Where the file system can't rename without replacing, POSIX falls back to
+// a second name then the removal of the first, which works for files only.
 RenameOutcome renameWithoutReplacing(const char* oldName, const char* newName);
 
 #ifdef _WIN32

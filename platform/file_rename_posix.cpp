@@ -42,8 +42,4 @@ RenameOutcome renameWithoutReplacing(const char* oldName, const char* newName) {
     return outcomeOf(error);
 }
 
-bool renameFile(const char* oldName, const char* newName) {
-    return renameWithoutReplacing(oldName, newName) == RenameOutcome::renamed;
-}
-
 }  // namespace realsuffix

@@ -22,8 +22,6 @@ RenameOutcome outcomeOf(DWORD error) {
 
 // MoveFileA, unlike MoveFileExA with MOVEFILE_REPLACE_EXISTING, refuses to
 // overwrite: a rename can never destroy another file.
-bool renameFile(const char* oldName, const char* newName) { return MoveFileA(oldName, newName) != FALSE; }
-
 RenameOutcome renameWithoutReplacing(const char* oldName, const char* newName) {
     if (MoveFileA(oldName, newName)) return RenameOutcome::renamed;
     return outcomeOf(GetLastError());
@@ -36,6 +34,7 @@ RenameOutcome renameWithoutReplacing(const wchar_t* oldName, const wchar_t* newN
     const bool copy = needsLiteralCopy(oldName) || needsLiteralCopy(newName);
     const WideText from = copy ? literalPath(oldName) : WideText();
     const WideText to = copy ? literalPath(newName) : WideText();
+    if (copy && (!from || !to)) return RenameOutcome::otherError;
     if (MoveFileW(copy ? from.get() : oldName, copy ? to.get() : newName)) return RenameOutcome::renamed;
     return outcomeOf(GetLastError());
 }

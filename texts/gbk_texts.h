@@ -1,9 +1,10 @@
 // Every text the program shows, as the exact bytes it hands to Windows.
 //
 // The program runs with the ANSI code page 936 (GBK), so its own texts are
-// GBK bytes. They are written here as escapes, with the readable text in a
-// comment, so no compiler or editor setting can change them. A literal is
-// split where a hex digit follows an escape, since "\x" is greedy.
+// GBK bytes (the two results that are not ASCII have UTF-8 forms too). They
+// are written here as escapes, with the readable text in a comment, so no
+// compiler or editor setting can change them. A literal is split where a hex
+// digit follows an escape, since "\x" is greedy.
 #pragma once
 
 #include <string_view>
@@ -13,6 +14,10 @@ namespace realsuffix::texts {
 // Result texts of the detection that are not plain ASCII.
 inline constexpr std::string_view kDllOrExe = ".dll\xBB\xF2.exe";                  // .dll或.exe
 inline constexpr std::string_view kUnknown = "\xCE\xDE\xB7\xA8\xC5\xD0\xB6\xCF!";  // 无法判断!
+// The same two in UTF-8, for output that is UTF-8 whatever the code page
+// (the command line on Linux, its JSON everywhere).
+inline constexpr std::string_view kDllOrExeUtf8 = ".dll\xE6\x88\x96.exe";                              // .dll或.exe
+inline constexpr std::string_view kUnknownUtf8 = "\xE6\x97\xA0\xE6\xB3\x95\xE5\x88\xA4\xE6\x96\xAD!";  // 无法判断!
 
 // The fatal error box.
 inline constexpr std::string_view kFatalCaption = "\xB4\xED\xCE\xF3";                            // 错误

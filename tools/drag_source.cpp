@@ -16,11 +16,11 @@
 #include <thread>
 #include <vector>
 
-#include "tools/file_list_data_object.h"
+#include "tests/support/file_list_data_object.h"
 
 namespace {
 
-using realsuffix::testing::FileListDataObject;
+using realsuffix::test::FileListDataObject;
 
 // Drops as soon as the left button is up (read from the system, which the
 // synthesized input updates), cancels on Esc.

@@ -22,7 +22,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.h"
+#include "tests/support/unique_handle.h"
+
 namespace {
+
+using realsuffix::test::besideThisProgram;
+using realsuffix::test::ChildProcess;
+using realsuffix::test::UniqueHandle;
 
 constexpr char kWindowClass[] = "RealSuffixMainWindow";
 constexpr int kFailed = 2;
@@ -115,13 +122,6 @@ std::string boxText(HWND box) {
 
 // --- Other programs ----------------------------------------------------------
 
-std::wstring besideThisProgram(const wchar_t* name) {
-    wchar_t path[MAX_PATH] = L"";
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    const std::wstring program(path);
-    return program.substr(0, program.rfind(L'\\') + 1) + name;
-}
-
 // `text` in the ANSI code page, for messages.
 std::string ansiOf(const std::wstring& text) {
     const int length =
@@ -131,61 +131,15 @@ std::string ansiOf(const std::wstring& text) {
     return ansi;
 }
 
-class Process {
-public:
-    Process() = default;
-    explicit Process(HANDLE handle) : handle_(handle) {}
-    Process(Process&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
-    Process& operator=(Process&&) = delete;
-    ~Process() {
-        if (handle_ != nullptr) CloseHandle(handle_);
-    }
-    explicit operator bool() const { return handle_ != nullptr; }
-    DWORD id() const { return GetProcessId(handle_); }
-
-    // The exit code once it has ended within `milliseconds`.
-    std::optional<DWORD> exitCode(DWORD milliseconds) const {
-        if (WaitForSingleObject(handle_, milliseconds) != WAIT_OBJECT_0) return std::nullopt;
-        DWORD code = 0;
-        GetExitCodeProcess(handle_, &code);
-        return code;
-    }
-    void end() const {
-        if (WaitForSingleObject(handle_, 0) != WAIT_OBJECT_0) TerminateProcess(handle_, 3);
-    }
-
-private:
-    HANDLE handle_ = nullptr;
-};
-
 std::wstring desktopName;  // empty: the default desktop
 
 // Starts `commandLine` on this program's desktop; a `quiet` one writes its
 // output nowhere.
-Process start(std::wstring commandLine, bool quiet = false) {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    if (!desktopName.empty()) startup.lpDesktop = desktopName.data();
-    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
-    const HANDLE nowhere = quiet ? CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
-                                               OPEN_EXISTING, 0, nullptr)
-                                 : INVALID_HANDLE_VALUE;
-    if (nowhere != INVALID_HANDLE_VALUE) {
-        startup.dwFlags |= STARTF_USESTDHANDLES;
-        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-        startup.hStdOutput = nowhere;
-        startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    }
-    PROCESS_INFORMATION process{};
-    const bool started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, nowhere != INVALID_HANDLE_VALUE,
-                                        0, nullptr, nullptr, &startup, &process) != FALSE;
-    if (nowhere != INVALID_HANDLE_VALUE) CloseHandle(nowhere);
-    if (!started) {
-        std::fprintf(stderr, "window_driver: can't start %s\n", ansiOf(commandLine).c_str());
-        return Process();
-    }
-    CloseHandle(process.hThread);
-    return Process(process.hProcess);
+ChildProcess start(std::wstring commandLine, bool quiet = false) {
+    const std::string shown = ansiOf(commandLine);
+    ChildProcess child(std::move(commandLine), {desktopName, quiet});
+    if (!child.started()) std::fprintf(stderr, "window_driver: can't start %s\n", shown.c_str());
+    return child;
 }
 
 // --- Commands ----------------------------------------------------------------
@@ -198,10 +152,9 @@ bool dragOnto(HWND box, const std::wstring& path) {
     const std::wstring commandLine = L"\"" + besideThisProgram(L"drag_source.exe") + L"\" --wide " +
                                      std::to_wstring((rect.left + rect.right) / 2) + L" " +
                                      std::to_wstring((rect.top + rect.bottom) / 2) + L" \"" + path + L"\"";
-    const Process source = start(commandLine, true);  // its report of DoDragDrop is for the tests
-    if (!source) return false;
+    const ChildProcess source = start(commandLine, true);  // its report of DoDragDrop is for the tests
+    if (!source.started()) return false;
     const std::optional<DWORD> code = source.exitCode(60000);
-    source.end();
     return code == std::optional<DWORD>(0);
 }
 
@@ -227,16 +180,25 @@ int drop(const std::vector<std::wstring>& paths) {
     return 0;
 }
 
+// The exit code of the process `process` once it has ended within
+// `milliseconds`.
+std::optional<DWORD> exitCodeOf(HANDLE process, DWORD milliseconds) {
+    if (WaitForSingleObject(process, milliseconds) != WAIT_OBJECT_0) return std::nullopt;
+    DWORD code = 0;
+    GetExitCodeProcess(process, &code);
+    return code;
+}
+
 // Presses Esc in the window, as the keyboard would, and waits for its
 // program to end.
 int closeWindow(HWND window) {
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
-    const Process program(
+    const UniqueHandle program(
         OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, processId));
     const std::vector<HWND> boxes = boxesOf(window);
     PostMessageA(boxes.empty() ? window : boxes[0], WM_KEYDOWN, VK_ESCAPE, 1);
-    const std::optional<DWORD> code = program ? program.exitCode(30000) : std::nullopt;
+    const std::optional<DWORD> code = program ? exitCodeOf(program.get(), 30000) : std::nullopt;
     if (!code) {
         std::fprintf(stderr, "window_driver: the program did not end after Esc\n");
         return kFailed;
@@ -251,13 +213,10 @@ int closeRunningWindow() {
 }
 
 int openAndClose(const std::wstring& program) {
-    const Process started = start(L"\"" + program + L"\"");
-    if (!started) return kFailed;
-    HWND window = waitForWindow(started.id());
-    if (window == nullptr) {
-        started.end();
-        return kFailed;
-    }
+    const ChildProcess started = start(L"\"" + program + L"\"");
+    if (!started.started()) return kFailed;
+    HWND window = waitForWindow(started.processId());
+    if (window == nullptr) return kFailed;  // the program is ended as `started` goes
     std::printf("the window appeared\n");
     return closeWindow(window);
 }

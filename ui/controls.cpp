@@ -3,8 +3,10 @@
 #include <commctrl.h>
 
 #include "platform/box_text.h"
-#include "platform/heap_text.h"
+#include "platform/heap.h"
+#include "ui/fatal/heap_or_die.h"
 #include "ui/logic/centred_line.h"
+#include "ui/window_class.h"
 
 namespace realsuffix {
 namespace {
@@ -114,7 +116,7 @@ void paintLabel(HWND label) {
     GetClientRect(label, &area);
     FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
 
-    const HeapText text = readBoxText(label);  // any window's text reads the same way
+    const HeapText text = readBoxText(label, heapAllocOrDie);  // any window's text reads the same way
 
     const SelectedFont selected(dc, guiFont());
     SetBkMode(dc, TRANSPARENT);
@@ -150,19 +152,13 @@ ControlClass classOf(const ControlRow& row) {
 }  // namespace
 
 bool registerLabelClass(HINSTANCE instance) {
-    WNDCLASSEXA labelClass{};
-    labelClass.cbSize = sizeof labelClass;
-    labelClass.lpfnWndProc = labelProc;
-    labelClass.hInstance = instance;
-    labelClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    labelClass.hbrBackground = nullptr;  // painting fills the label itself
-    labelClass.lpszClassName = kLabelClass;
-    return RegisterClassExA(&labelClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    // No background brush: painting fills the label itself.
+    return registerWindowClass(instance, kLabelClass, labelProc, nullptr);
 }
 
 HWND createControl(HWND parent, const ControlRow& row, HINSTANCE instance) {
     const ControlClass cls = classOf(row);
-    const HeapText text = copyText(row.text);
+    const HeapText text = copyText(row.text, heapAllocOrDie);
     HWND control =
         CreateWindowExA(cls.exStyle, cls.className, text.get(), cls.style, row.x, row.y, row.width, row.height, parent,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(row.name))), instance, nullptr);

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "platform/heap.h"
-#include "platform/heap_text.h"
 #include "platform/wide_text.h"
 
 namespace realsuffix {

@@ -2,9 +2,7 @@
 
 #include <shellapi.h>
 
-#include "detect/file_detection.h"
-#include "detect/suffix_detector.h"
-#include "platform/box_text.h"
+#include "ui/fatal/heap_or_die.h"
 #include "ui/logic/drop_effect.h"
 #include "ui/logic/dropped_names.h"
 
@@ -43,7 +41,7 @@ WideText exactNameOfOnlyFile(HDROP list) {
     // The length is asked for once, and the copy kept within it.
     const UINT length = DragQueryFileW(list, 0, nullptr, 0);
     if (length == 0 || length >= 0x7FFFFFFF / sizeof(wchar_t)) return WideText();
-    WideText name = allocateWideText(length);
+    WideText name = allocateWideText(length, heapAllocOrDie);
     const UINT copied = DragQueryFileW(list, 0, name.get(), length + 1);
     if (copied == 0) return WideText();
     name.get()[copied < length ? copied : length] = L'\0';
@@ -74,7 +72,7 @@ DroppedPayload readDroppedNames(IDataObject* data) {
 
 }  // namespace
 
-FileDropTarget::FileDropTarget(FilesDroppedBinding filesDropped) : filesDropped_(filesDropped) {
+FileDropTarget::FileDropTarget(FilesDroppedHandler& filesDropped) : filesDropped_(filesDropped) {
     // Without the helper, drags show no image and everything else works.
     CoCreateInstance(CLSID_DragDropHelper, nullptr, CLSCTX_INPROC_SERVER, IID_IDropTargetHelper,
                      reinterpret_cast<void**>(dragImage_.put()));
@@ -136,18 +134,8 @@ HRESULT FileDropTarget::Drop(IDataObject* data, DWORD keyState, POINTL point, DW
     *effect = workOutDropEffect(accepted_, keyState, *effect);
     if (*effect == DROPEFFECT_NONE) return E_FAIL;
     DroppedPayload payload = readDroppedNames(data);
-    if (payload.names) filesDropped_.handler(filesDropped_.boxes, payload.names.get(), std::move(payload.exactName));
+    if (payload.names) filesDropped_.filesDropped(payload.names.get(), std::move(payload.exactName));
     return E_FAIL;
-}
-
-void handleFileDrop(const Boxes& boxes, const char* payload, WideText exactName) {
-    writeBoxText(boxes.left, payload);
-    HeapText path = readBoxText(boxes.left);
-    // The file dropped, by its exact name: the left box's ANSI text may name
-    // another file, or none.
-    const std::string_view result = exactName ? detectRealSuffix(exactName.get()) : detectRealSuffix(path.get());
-    writeBoxText(boxes.right, result.data());
-    if (boxes.dropped != nullptr) boxes.dropped->remember(std::move(exactName), std::move(path));
 }
 
 }  // namespace realsuffix

@@ -1,7 +1,7 @@
 // The drop target behind the left box: it accepts the shell's file lists
 // only, works out the drop effect while a drag passes over it, and on a drop
 // hands the dropped names, joined into one ANSI text, and for a drop of one
-// file its exact UTF-16 name, to its bound handler.
+// file its exact UTF-16 name, to its handler.
 #pragma once
 
 #include <windows.h>
@@ -10,15 +10,17 @@
 
 #include "platform/ole_owners.h"
 #include "platform/wide_text.h"
-#include "ui/button_commands.h"
 
 namespace realsuffix {
 
-// What a drop runs: the handler with the boxes it is bound to, the payload
-// and, for a drop of one file, that file's exact name (else none).
-struct FilesDroppedBinding {
-    void (*handler)(const Boxes& boxes, const char* payload, WideText exactName);
-    Boxes boxes;
+// What a drop runs, with the payload and, for a drop of one file, that
+// file's exact name (else none).
+class FilesDroppedHandler {
+public:
+    virtual void filesDropped(const char* payload, WideText exactName) = 0;
+
+protected:
+    ~FilesDroppedHandler() = default;
 };
 
 // An IDropTarget that lives exactly as long as its owner (the window): the
@@ -27,7 +29,8 @@ struct FilesDroppedBinding {
 // program's one apartment thread, so the count is a plain ULONG.
 class FileDropTarget final : public IDropTarget {
 public:
-    explicit FileDropTarget(FilesDroppedBinding filesDropped);
+    // `filesDropped` outlives the target.
+    explicit FileDropTarget(FilesDroppedHandler& filesDropped);
     FileDropTarget(const FileDropTarget&) = delete;
     FileDropTarget& operator=(const FileDropTarget&) = delete;
     ~FileDropTarget();  // revokes the registration, if one was made
@@ -65,15 +68,8 @@ private:
     HWND registeredWindow_ = nullptr;
     bool accepted_ = false;
     ComPtr<IDropTargetHelper> dragImage_;  // the shell's drag image, when it can be had
-    FilesDroppedBinding filesDropped_;
+    FilesDroppedHandler& filesDropped_;
     DropRegistration registration_;  // last: revoked before the rest goes
 };
-
-// The program's handler of a drop: the payload into the left box, then into
-// the right box the result for the file of `exactName`, or with none, for the
-// left box's text as a path. The right box keeps its text until the result
-// replaces it. The window's dropped file (boxes.dropped) then keeps
-// `exactName` with the left box's text, in place of the one before.
-void handleFileDrop(const Boxes& boxes, const char* payload, WideText exactName);
 
 }  // namespace realsuffix

@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "ui/button_commands.h"
+#include "ui/reactions.h"
 
 namespace realsuffix {
 

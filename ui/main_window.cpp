@@ -1,25 +1,16 @@
 #include "ui/main_window.h"
 
-#include "platform/heap_text.h"
+#include "platform/heap.h"
 #include "texts/gbk_texts.h"
 #include "ui/controls.h"
+#include "ui/fatal/heap_or_die.h"
 #include "ui/logic/tab_order.h"
+#include "ui/window_class.h"
 
 namespace realsuffix {
 namespace {
 
 constexpr char kWindowClass[] = "RealSuffixMainWindow";
-
-bool registerWindowClass(HINSTANCE instance, WNDPROC windowProc) {
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-    windowClass.lpszClassName = kWindowClass;
-    return RegisterClassExA(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
 
 bool keyIsDown(int key) { return GetKeyState(key) < 0; }
 
@@ -31,11 +22,14 @@ MainWindow::~MainWindow() {
 
 bool MainWindow::create(std::span<const ControlRow> layout, HINSTANCE instance) {
     layout_ = layout;
-    if (!registerWindowClass(instance, windowProc) || !registerLabelClass(instance)) return false;
+    const auto buttonFace = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+    if (!registerWindowClass(instance, kWindowClass, windowProc, buttonFace) || !registerLabelClass(instance)) {
+        return false;
+    }
 
     const int x = (GetSystemMetrics(SM_CXSCREEN) - kWindowWidth) / 2;
     const int y = (GetSystemMetrics(SM_CYSCREEN) - kWindowHeight) / 2;
-    const HeapText caption = copyText(texts::kWindowCaption);
+    const HeapText caption = copyText(texts::kWindowCaption, heapAllocOrDie);
     if (CreateWindowExA(0, kWindowClass, caption.get(), kWindowStyle, x, y, kWindowWidth, kWindowHeight, nullptr,
                         nullptr, instance, this) == nullptr) {
         return false;
@@ -63,7 +57,8 @@ bool MainWindow::createControls(HINSTANCE instance) {
         if (control == nullptr) return false;
         controls_[static_cast<std::size_t>(row.name)] = control;
     }
-    dropTarget_.emplace(FilesDroppedBinding{handleFileDrop, boxes()});
+    // The base is private: the conversion is made here, where it is visible.
+    dropTarget_.emplace(static_cast<FilesDroppedHandler&>(*this));
     for (HWND control : controls_) ShowWindow(control, SW_SHOW);
     return true;
 }
@@ -73,6 +68,10 @@ void MainWindow::setIcons(HINSTANCE instance) {
     smallIcon_.reset(static_cast<HICON>(LoadImageA(instance, "DEFAULT_ICON", IMAGE_ICON, 16, 16, 0)));
     SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
     SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
+}
+
+void MainWindow::filesDropped(const char* payload, WideText exactName) {
+    handleFileDrop(boxes(), payload, std::move(exactName));
 }
 
 // The window's created step: the left box takes file drops. A failed

@@ -11,6 +11,7 @@
 #include "platform/heap.h"
 #include "ui/file_drop_target.h"
 #include "ui/layout.h"
+#include "ui/reactions.h"
 
 namespace realsuffix {
 
@@ -21,7 +22,9 @@ struct IconPolicy {
 };
 using UniqueIcon = UniqueResource<IconPolicy>;
 
-class MainWindow {
+// The window is its drop target's handler: a drop runs handleFileDrop on its
+// boxes.
+class MainWindow final : private FilesDroppedHandler {
 public:
     MainWindow() = default;
     MainWindow(const MainWindow&) = delete;
@@ -48,6 +51,8 @@ public:
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void filesDropped(const char* payload, WideText exactName) override;
 
     void onCommand(WPARAM wParam);
     void onActivate(WPARAM wParam);

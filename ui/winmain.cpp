@@ -1,10 +1,11 @@
 // The program: start-up in a fixed order, the window, the message loop.
 #include <windows.h>
 
-#include "platform/fatal_error.h"
 #include "platform/heap.h"
 #include "platform/ole_owners.h"
 #include "texts/gbk_texts.h"
+#include "ui/fatal/fatal_error.h"
+#include "ui/fatal/heap_or_die.h"
 #include "ui/logic/module_folder.h"
 #include "ui/main_window.h"
 

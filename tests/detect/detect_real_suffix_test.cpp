@@ -10,16 +10,19 @@
 #include <winioctl.h>
 #endif
 
-#include "detect/suffix_detector.h"
+#include "detect/file_detection.h"
 #include "texts/gbk_texts.h"
-#include "tests/scratch_folder_test.h"
+#include "tests/support/scratch_folder.h"
+#ifdef _WIN32
+#include "tests/support/unique_handle.h"
+#endif
 
 namespace realsuffix {
 namespace {
 
 namespace fs = std::filesystem;
 
-class DetectRealSuffixTest : public testing::ScratchFolderTest {
+class DetectRealSuffixTest : public test::ScratchFolderTest {
 protected:
     DetectRealSuffixTest() : ScratchFolderTest("realsuffix-detect") {}
 };
@@ -45,26 +48,31 @@ TEST_F(DetectRealSuffixTest, KeywordNearTheEndOfALargeFile) {
     EXPECT_EQ(detectRealSuffix(write("big.bin", content).c_str()), ".xls");
 }
 
-#ifdef _WIN32
-struct HandleCloser {
-    void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using OwnedHandle = std::unique_ptr<void, HandleCloser>;
+// A scan buffer that the heap can't give leaves the whole-content scan no
+// room: the unknown text, and never the end of the program.
+TEST_F(DetectRealSuffixTest, AScanBufferTheHeapCantGiveGivesUnknown) {
+    const std::string path = write("late.bin", std::string(8192, 'x') + "Word");
+    HeapScanBuffer refused([](std::size_t) -> void* { return nullptr; });
+    EXPECT_TRUE(refused.get().empty());
+    EXPECT_EQ(detectRealSuffix(path.c_str(), refused), texts::kUnknown);
+    HeapScanBuffer given;
+    EXPECT_EQ(detectRealSuffix(path.c_str(), given), ".doc");
+}
 
-OwnedHandle openWith(const std::string& path, DWORD access, DWORD share, DWORD creation) {
-    HANDLE handle = CreateFileA(path.c_str(), access, share, nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
-    return OwnedHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
+#ifdef _WIN32
+test::UniqueHandle openWith(const std::string& path, DWORD access, DWORD share, DWORD creation) {
+    return test::ownFile(CreateFileA(path.c_str(), access, share, nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 TEST_F(DetectRealSuffixTest, FileOpenForWritingElsewhereIsUnknown) {
     const std::string path = write("busy.zip", "PK");
     {
-        OwnedHandle writer = openWith(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+        test::UniqueHandle writer = openWith(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
         ASSERT_TRUE(writer);
         EXPECT_EQ(detectRealSuffix(path.c_str()), texts::kUnknown);
     }
     // Other readers don't stand in the way.
-    OwnedHandle reader = openWith(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+    test::UniqueHandle reader = openWith(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
     ASSERT_TRUE(reader);
     EXPECT_EQ(detectRealSuffix(path.c_str()), ".zip");
 }
@@ -73,7 +81,7 @@ TEST_F(DetectRealSuffixTest, GbkFileName) {
     // 视频.dat in code page 936.
     const std::string path = folder_.string() + "\\\xCA\xD3\xC6\xB5.dat";
     {
-        OwnedHandle file = openWith(path, GENERIC_WRITE, 0, CREATE_NEW);
+        test::UniqueHandle file = openWith(path, GENERIC_WRITE, 0, CREATE_NEW);
         ASSERT_TRUE(file);
         DWORD written = 0;
         ASSERT_TRUE(WriteFile(file.get(), "FLV", 3, &written, nullptr));
@@ -85,7 +93,7 @@ TEST_F(DetectRealSuffixTest, GbkFileName) {
 // and `tail` ending 100 bytes before the end.
 std::string makeSparseFile(const fs::path& path, const std::string& head, const std::string& tail) {
     const std::string name = path.string();
-    OwnedHandle file = openWith(name, GENERIC_WRITE, 0, CREATE_ALWAYS);
+    test::UniqueHandle file = openWith(name, GENERIC_WRITE, 0, CREATE_ALWAYS);
     if (!file) return {};
     DWORD returned = 0;
     DeviceIoControl(file.get(), FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);

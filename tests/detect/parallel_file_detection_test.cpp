@@ -17,42 +17,35 @@
 #include "detect/parallel_file_detection.h"
 #include "detect/parallel_scan.h"
 #include "platform/positioned_read.h"
+#include "platform/file_reader.h"
+#include "platform/heap.h"
 #include "tests/detect/same_decision.h"
-#include "tests/scratch_folder_test.h"
+#include "tests/support/scratch_folder.h"
 
 namespace realsuffix {
 namespace {
 
-// A file open for reading, closed when it goes.
+// A file open for reading, closed when it goes (by the reader's own owner).
 class OpenForReading {
 public:
     explicit OpenForReading(const std::string& path) {
 #ifdef _WIN32
-        HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-        handle_ = reinterpret_cast<std::intptr_t>(handle);
+        const HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        handle_.reset(reinterpret_cast<std::intptr_t>(handle));
 #else
-        handle_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        handle_.reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
 #endif
     }
-    ~OpenForReading() {
-#ifdef _WIN32
-        CloseHandle(reinterpret_cast<HANDLE>(handle_));
-#else
-        ::close(static_cast<int>(handle_));
-#endif
-    }
-    OpenForReading(const OpenForReading&) = delete;
-    OpenForReading& operator=(const OpenForReading&) = delete;
 
-    bool isOpen() const { return handle_ != -1; }
-    std::intptr_t handle() const { return handle_; }
+    bool isOpen() const { return static_cast<bool>(handle_); }
+    std::intptr_t handle() const { return handle_.get(); }
 
 private:
-    std::intptr_t handle_ = -1;
+    UniqueResource<NativeFilePolicy> handle_;
 };
 
-class ParallelFileDetectionTest : public testing::ScratchFolderTest {
+class ParallelFileDetectionTest : public test::ScratchFolderTest {
 protected:
     ParallelFileDetectionTest() : ScratchFolderTest("realsuffix-parallel") {}
 };
@@ -88,6 +81,8 @@ TEST_F(ParallelFileDetectionTest, ReadOfAClosedHandleFails) {
     EXPECT_EQ(readAt(-1, 0, buffer, sizeof buffer, false).status, PositionedReadStatus::failed);
 }
 
+void* refuse(std::size_t) { return nullptr; }
+
 // A file long enough for two parts, with keywords around the seam and near
 // the end: the same decision as the engine reading it in order.
 TEST_F(ParallelFileDetectionTest, SplitDetectionOfALargeFile) {
@@ -103,19 +98,25 @@ TEST_F(ParallelFileDetectionTest, SplitDetectionOfALargeFile) {
         const char* name;
         std::uint64_t sizeAtOpen;
         unsigned threads;
+        bool heapRefusesHelpers = false;
     } cases[] = {
         {"two threads", size, 2},
         {"one thread", size, 1},
         {"four threads", size, 4},
         // A writer added the word after the file was opened.
         {"word past the size at open", size - 9, 2},
+        // The helpers' buffers come from the heap; without them the calling
+        // thread scans alone, to the same answer.
+        {"no heap for the helpers", size, 4, true},
     };
     for (const auto& c : cases) {
         OpenForReading file(path);
         ASSERT_TRUE(file.isOpen());
         std::vector<char> buffer(kWorkBufferBytes);
         FixedScanBuffer scanBuffer(buffer);
+        const HeapAllocator heap = setHeapAllocatorForTesting(c.heapRefusesHelpers ? refuse : nullptr);
         const Detection detection = detectOpenFile(file.handle(), c.sizeAtOpen, c.threads, scanBuffer);
+        setHeapAllocatorForTesting(heap);
         const Detection inOrder = detectFromBytes(std::string_view(content).substr(0, c.sizeAtOpen));
         EXPECT_EQ(detection.rule, inOrder.rule) << c.name;
         EXPECT_EQ(detection.position, inOrder.position) << c.name;

@@ -11,13 +11,13 @@
 #include <thread>
 
 #include "detect/stream_detection.h"
-#include "tests/scratch_folder_test.h"
+#include "tests/support/scratch_folder.h"
 #include "texts/gbk_texts.h"
 
 namespace realsuffix {
 namespace {
 
-class StreamDetectionTest : public testing::ScratchFolderTest {
+class StreamDetectionTest : public test::ScratchFolderTest {
 protected:
     StreamDetectionTest() : ScratchFolderTest("stream-detection") {}
 };

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/heap_text.h"
+#include "platform/heap.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "ui/logic/dropped_names.h"
 

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "platform/clipboard.h"
-#include "tests/platform/clipboard_contents.h"
+#include "tests/support/clipboard_contents.h"
 
 namespace realsuffix {
 namespace {
@@ -28,7 +28,7 @@ TEST(HandToClipboard, RefusedBlockIsFreed) {
 
 TEST(SetClipboardText, TrueOnceTheClipboardOwnsTheText) {
     EXPECT_TRUE(setClipboardText("abc"));
-    EXPECT_EQ(testing::readClipboard().text(), std::optional<std::string>("abc"));
+    EXPECT_EQ(test::readClipboard().text(), std::optional<std::string>("abc"));
 }
 
 // --- When no block can be had ---------------------------------------------------
@@ -94,13 +94,13 @@ TEST(SetClipboardText, WithoutABlockTheClipboardIsClosedEmpty) {
                 << row.name << ": the block nobody took is freed";
         }
         EXPECT_TRUE(clipboardIsClosed()) << row.name;
-        const testing::ClipboardContent content = testing::readClipboard();
+        const test::ClipboardContent content = test::readClipboard();
         EXPECT_TRUE(content.formats.empty()) << row.name << ": the old text is gone";
         EXPECT_EQ(content.text(), std::nullopt) << row.name;
     }
     // The allocator is back: the next text reaches the clipboard.
     EXPECT_TRUE(setClipboardText("after"));
-    EXPECT_EQ(testing::readClipboard().text(), std::optional<std::string>("after"));
+    EXPECT_EQ(test::readClipboard().text(), std::optional<std::string>("after"));
 }
 
 }  // namespace

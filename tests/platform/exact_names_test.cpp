@@ -12,6 +12,7 @@
 #include "platform/file_reader.h"
 #include "platform/file_rename.h"
 #include "platform/wide_text.h"
+#include "tests/support/scratch_folder.h"
 #include "texts/gbk_texts.h"
 
 namespace realsuffix {
@@ -23,14 +24,12 @@ const std::string kPdf = "%PDF-1.4 pdf";
 std::wstring literal(const std::wstring& path) { return std::wstring(wideTextOf(literalPath(path))); }
 
 bool writeFile(const std::wstring& path, const std::string& content) {
-    const HANDLE file =
-        CreateFileW(literal(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+    const test::UniqueHandle file = test::ownFile(
+        CreateFileW(literal(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
     DWORD written = 0;
-    const bool complete = WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
-                          written == content.size();
-    CloseHandle(file);
-    return complete;
+    return WriteFile(file.get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
+           written == content.size();
 }
 
 // The file names of `folder` and their contents, read by exact name.
@@ -55,36 +54,12 @@ std::map<std::wstring, std::string> listing(const std::wstring& folder) {
     return files;
 }
 
-// A folder under the temporary folder for one test, emptied and removed after it.
+// A folder under the temporary folder for one test, removed after it with
+// everything in it, by exact names.
 class ExactNames : public ::testing::Test {
 protected:
-    void SetUp() override {
-        wchar_t temp[MAX_PATH] = L"";
-        GetTempPathW(MAX_PATH, temp);
-        folder_ = std::wstring(temp) + L"realsuffix_exact_" + std::to_wstring(GetCurrentProcessId());
-        CreateDirectoryW(folder_.c_str(), nullptr);
-    }
-    void TearDown() override { removeTree(folder_); }
-
-    static void removeTree(const std::wstring& path) {
-        WIN32_FIND_DATAW entry;
-        const HANDLE search = FindFirstFileW(literal(path + L"\\*").c_str(), &entry);
-        if (search != INVALID_HANDLE_VALUE) {
-            do {
-                const std::wstring name = entry.cFileName;
-                if (name == L"." || name == L"..") continue;
-                if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                    removeTree(path + L"\\" + name);
-                } else {
-                    DeleteFileW(literal(path + L"\\" + name).c_str());
-                }
-            } while (FindNextFileW(search, &entry));
-            FindClose(search);
-        }
-        RemoveDirectoryW(literal(path).c_str());
-    }
-
-    std::wstring folder_;
+    test::ScratchFolder scratch_{"realsuffix_exact"};
+    const std::wstring folder_ = scratch_.widePath();
 };
 
 // Each name holds a PNG; its twin, the name that Windows' ordinary rules or
@@ -119,7 +94,7 @@ TEST_F(ExactNames, OpenDetectAndRenameTheNamedFileNotItsTwin) {
         std::map<std::wstring, std::string> expected{{pair.file + L".png", kPng}};
         if (twin) expected[pair.twin] = kPdf;
         EXPECT_EQ(listing(folder_), expected) << pair.name;
-        removeTree(folder_);
+        test::removeWideTree(folder_);  // empty again for the next pair
         CreateDirectoryW(folder_.c_str(), nullptr);
     }
 }
@@ -160,11 +135,13 @@ TEST_F(ExactNames, FailuresAreTheReaderAndTheRenamesOwn) {
     EXPECT_EQ(ReadOnlyFile::open(static_cast<const wchar_t*>(nullptr)).failure(), OpenFailure::noSuchFile);
 
     // Held open for writing by another: refused as in use, as by ANSI name.
-    const HANDLE writer = CreateFileW(literal(file).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(ReadOnlyFile::open(file.c_str()).failure(), OpenFailure::inUse);
-    CloseHandle(writer);
+    {
+        const test::UniqueHandle writer =
+            test::ownFile(CreateFileW(literal(file).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(writer);
+        EXPECT_EQ(ReadOnlyFile::open(file.c_str()).failure(), OpenFailure::inUse);
+    }
 
     EXPECT_EQ(renameWithoutReplacing(file.c_str(), taken.c_str()), RenameOutcome::targetExists);
     EXPECT_EQ(renameWithoutReplacing((folder_ + L"\\gone.dat").c_str(), (folder_ + L"\\x").c_str()),
@@ -187,7 +164,7 @@ TEST(WideFromAnsi, ConvertsWithTheAnsiCodePage) {
         {"trail_byte_5c", "\xDF\x5C.dat", L"\x904B.dat"},                  // 運.dat
         {"dll_or_exe", std::string(texts::kDllOrExe), L".dll\x6216.exe"},  // .dll或.exe
     };
-    for (const Row& row : rows) EXPECT_EQ(wideTextOf(wideFromAnsi(row.ansi)), row.wide) << row.name;
+    for (const Row& row : rows) EXPECT_EQ(wideTextOf(wideFromAnsi(row.ansi, heapAlloc)), row.wide) << row.name;
 }
 
 }  // namespace

@@ -25,10 +25,13 @@
 #include <thread>
 #endif
 
-#include "detect/suffix_detector.h"
+#include "detect/file_detection.h"
 #include "platform/file_reader.h"
 #include "texts/gbk_texts.h"
-#include "tests/scratch_folder_test.h"
+#include "tests/support/scratch_folder.h"
+#ifdef _WIN32
+#include "tests/support/unique_handle.h"
+#endif
 
 namespace realsuffix {
 namespace {
@@ -78,7 +81,7 @@ std::string readAll(ReadOnlyFile& file) {
     return content;
 }
 
-class FileReaderTest : public testing::ScratchFolderTest {
+class FileReaderTest : public test::ScratchFolderTest {
 protected:
     FileReaderTest() : ScratchFolderTest("realsuffix-reader") {}
 };
@@ -222,19 +225,12 @@ TEST_F(FileReaderTest, UnreadablePermissionsSayWhy) {
     expectRefused({"file without read permission", path, OpenFailure::permissionDenied});
 }
 #else
-struct HandleOwner {
-    HANDLE handle;
-    ~HandleOwner() {
-        if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-    }
-};
-
 TEST_F(FileReaderTest, DevicesAndPipesAreNeverRead) {
     // A pipe with a server that never writes: a read of it would wait forever.
     const std::string pipeName = "\\\\.\\pipe\\realsuffix-reader-" + std::to_string(GetCurrentProcessId());
-    const HandleOwner server{CreateNamedPipeA(pipeName.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 4,
-                                              4096, 4096, 0, nullptr)};
-    ASSERT_NE(server.handle, INVALID_HANDLE_VALUE);
+    const test::UniqueHandle server = test::ownFile(CreateNamedPipeA(
+        pipeName.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 4, 4096, 4096, 0, nullptr));
+    ASSERT_TRUE(server);
     for (const Refusal& refusal : {
              Refusal{"CON", "CON", std::nullopt},
              Refusal{"NUL", "NUL", OpenFailure::notRegularFile},
@@ -247,9 +243,10 @@ TEST_F(FileReaderTest, DevicesAndPipesAreNeverRead) {
 
 TEST_F(FileReaderTest, FileHeldOpenForWritingIsInUse) {
     const std::string path = write("busy.zip", "PK");
-    const HandleOwner writer{CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
-    ASSERT_NE(writer.handle, INVALID_HANDLE_VALUE);
+    const test::UniqueHandle writer =
+        test::ownFile(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(writer);
     expectRefused({"file held open for writing", path, OpenFailure::inUse});
 }
 

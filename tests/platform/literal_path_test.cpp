@@ -62,7 +62,16 @@ TEST(LiteralPath, WritesTheFormOnTheHeapOrTheNameAsGiven) {
     EXPECT_EQ(wideTextOf(literalPath(L"\\\\s\\h\\a")), L"\\\\?\\UNC\\s\\h\\a");
     EXPECT_EQ(wideTextOf(literalPath(L"a.dat")), L"a.dat");
     EXPECT_EQ(wideTextOf(literalPath(L"")), L"");
-    EXPECT_EQ(wideTextOf(joinWideTexts({L"C:\\a", L"", L".png"})), L"C:\\a.png");
+    EXPECT_EQ(wideTextOf(joinWideTexts({L"C:\\a", L"", L".png"}, heapAlloc)), L"C:\\a.png");
+}
+
+// The reader and the rename take the literal form: when the heap can't give
+// it they fail with a reason instead of ending the program.
+TEST(LiteralPath, EmptyWhenTheHeapCantGiveIt) {
+    const HeapAllocator previous = setHeapAllocatorForTesting([](std::size_t) -> void* { return nullptr; });
+    const WideText literal = literalPath(L"C:\\a.dat");
+    setHeapAllocatorForTesting(previous);
+    EXPECT_FALSE(literal);
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "realsuffix_version.h"
-#include "tests/ui/child_process.h"
+#include "tests/support/child_process.h"
 
-namespace realsuffix::testing {
+namespace realsuffix::test {
 namespace {
 
 const char* const kPrograms[] = {"realsuffix.exe", "realsuffix-cli.exe"};
@@ -98,4 +98,4 @@ TEST(Manifest, RunsAsInvokerOnWindows7To11AndChangesNothingElse) {
 }
 
 }  // namespace
-}  // namespace realsuffix::testing
+}  // namespace realsuffix::test

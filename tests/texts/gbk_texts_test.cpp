@@ -29,6 +29,8 @@ struct PinnedText {
 const PinnedText kPinned[] = {
     {"unknown", kUnknown, "cedeb7a8c5d0b6cf21"},
     {"dll_or_exe", kDllOrExe, "2e646c6cbbf22e657865"},
+    {"unknown_utf8", kUnknownUtf8, "e697a0e6b395e588a4e696ad21"},
+    {"dll_or_exe_utf8", kDllOrExeUtf8, "2e646c6ce688962e657865"},
     {"fatal_caption", kFatalCaption, "b4edcef3"},
     {"fatal_heading", kFatalHeading, "d4cbd0d0cab1b3f6b4ed21"},
     {"fatal_info_label", kFatalInfoLabel, "b4edcef3d0c5cfa2a3ba"},

@@ -9,16 +9,17 @@
 #include <vector>
 
 #include "platform/clipboard.h"
-#include "stand_in_window.h"
-#include "tests/platform/clipboard_contents.h"
+#include "tests/ui/stand_in_window.h"
+#include "tests/support/clipboard_contents.h"
+#include "tests/support/unique_handle.h"
 #include "texts/gbk_texts.h"
 
 namespace realsuffix {
 namespace {
 
-using testing::ClipboardContent;
-using testing::readClipboard;
-using testing::StandInWindow;
+using test::ClipboardContent;
+using test::readClipboard;
+using test::StandInWindow;
 
 TEST(ClearBoxes, EmptiesBothBoxesAndNothingElse) {
     struct Row {
@@ -38,7 +39,7 @@ TEST(ClearBoxes, EmptiesBothBoxesAndNothingElse) {
         clearBoxes(stand.boxes());
         EXPECT_EQ(stand.leftText(), "") << row.name;
         EXPECT_EQ(stand.rightText(), "") << row.name;
-        EXPECT_EQ(testing::windowText(stand.window()), "stand-in") << row.name;
+        EXPECT_EQ(test::windowText(stand.window()), "stand-in") << row.name;
     }
 }
 
@@ -116,24 +117,22 @@ public:
             const HWND owner = CreateWindowExA(0, "STATIC", "holder", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                                GetModuleHandleA(nullptr), nullptr);
             held_ = OpenClipboard(owner) != FALSE;
-            SetEvent(opened_);
-            WaitForSingleObject(done_, 30000);
+            SetEvent(opened_.get());
+            WaitForSingleObject(done_.get(), 30000);
             if (held_) CloseClipboard();
             DestroyWindow(owner);
         });
-        WaitForSingleObject(opened_, 30000);
+        WaitForSingleObject(opened_.get(), 30000);
     }
     ~ClipboardHolder() {
-        SetEvent(done_);
+        SetEvent(done_.get());
         thread_.join();
-        CloseHandle(opened_);
-        CloseHandle(done_);
     }
     bool held() const { return held_; }
 
 private:
-    HANDLE opened_;
-    HANDLE done_;
+    test::UniqueHandle opened_;
+    test::UniqueHandle done_;
     bool held_ = false;
     std::thread thread_;
 };

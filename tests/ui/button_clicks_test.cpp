@@ -7,20 +7,21 @@
 #include <string>
 
 #include "platform/box_text.h"
-#include "tests/platform/clipboard_contents.h"
-#include "tests/ui/message_box_watcher.h"
+#include "tests/support/clipboard_contents.h"
+#include "tests/support/message_box_watcher.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/ui/window_fixture.h"
 #include "texts/gbk_texts.h"
 
 namespace realsuffix {
 namespace {
 
-using testing::SharedWindowTest;
-using testing::windowText;
+using test::SharedWindowTest;
+using test::windowText;
 
 class ButtonClicks : public SharedWindowTest {
 protected:
-    void click(ControlName button) { testing::clickButton(window(), button); }
+    void click(ControlName button) { test::clickButton(window(), button); }
     void setBoxes(const char* left, const char* right) {
         writeBoxText(control(ControlName::EditBox1), left);
         writeBoxText(control(ControlName::EditBox2), right);
@@ -29,7 +30,7 @@ protected:
     std::string rightBox() { return windowText(control(ControlName::EditBox2)); }
 };
 
-std::string clipboardText() { return testing::readClipboard().text().value_or("(no text)"); }
+std::string clipboardText() { return test::readClipboard().text().value_or("(no text)"); }
 
 TEST_F(ButtonClicks, HelpButtonsShowTheirBoxWhileTheWindowIsDisabled) {
     struct Row {
@@ -41,7 +42,7 @@ TEST_F(ButtonClicks, HelpButtonsShowTheirBoxWhileTheWindowIsDisabled) {
     for (const Row& row : {Row{ControlName::Button1, texts::kKindList, texts::kKindListCaption},
                            Row{ControlName::Button2, texts::kQuestions, texts::kDefaultCaption}}) {
         setBoxes(left, ".mp4");
-        const testing::OpenBox open = testing::runAndCloseMessageBox([&] { click(row.button); }, window().handle());
+        const test::OpenBox open = test::runAndCloseMessageBox([&] { click(row.button); }, window().handle());
         ASSERT_TRUE(open.found) << controlId(row.button);
         EXPECT_EQ(open.text, row.text);
         EXPECT_EQ(open.caption, row.caption);
@@ -67,17 +68,13 @@ TEST_F(ButtonClicks, ClearAndCopyButtons) {
 
 TEST_F(ButtonClicks, RenameButtonAppendsTheRightBoxToTheFileName) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / "realsuffix-clicks";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    const fs::path file = folder / "clip.dat";
-    std::ofstream(file) << "ftypmp42";
-    setBoxes(file.string().c_str(), ".mp4");
+    const test::ScratchFolder folder("realsuffix-clicks");
+    const std::string file = folder.write("clip.dat", "ftypmp42");
+    setBoxes(file.c_str(), ".mp4");
     click(ControlName::Button6);
-    EXPECT_TRUE(fs::exists(folder / "clip.dat.mp4"));
+    EXPECT_TRUE(fs::exists(folder.path() / "clip.dat.mp4"));
     EXPECT_FALSE(fs::exists(file));
-    EXPECT_EQ(leftBox(), file.string()) << "the left box keeps the old name";
-    fs::remove_all(folder);
+    EXPECT_EQ(leftBox(), file) << "the left box keeps the old name";
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // A file dragged by another program through the system's drag loop, with
 // real mouse input, lands in the left box and its result in the right one.
-#include "tests/ui/ansi_file.h"
-#include "tests/ui/child_process.h"
-#include "tests/ui/wide_files.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/child_process.h"
+#include "tests/support/wide_files.h"
 #include "tests/ui/window_fixture.h"
 
 #include <string>
@@ -10,18 +10,10 @@
 
 #include "texts/gbk_texts.h"
 
-namespace realsuffix::testing {
+namespace realsuffix::test {
 namespace {
 
 using enum ControlName;
-
-std::string makeFile(const std::string& name, const std::string& content) {
-    char temp[MAX_PATH] = "";
-    GetTempPathA(MAX_PATH, temp);
-    const std::string path = std::string(temp) + name;
-    writeAnsiFile(path, content);
-    return path;
-}
 
 // Runs `commandLine` to its end while this thread's window goes on handling
 // its messages, as the drop calls into it arrive as messages.
@@ -58,10 +50,10 @@ enum class ListForm { ansi, wide };
 DWORD dragOntoLeftBox(MainWindow& window, const std::vector<std::wstring>& paths, ListForm form) {
     RECT rect;
     GetWindowRect(window.control(EditBox1), &rect);
-    std::wstring commandLine = L"\"" + std::wstring(wideTextOf(wideFromAnsi(besideThisProgram("drag_source.exe")))) +
-                               L"\" " + (form == ListForm::wide ? L"--wide " : L"") +
-                               std::to_wstring((rect.left + rect.right) / 2) + L" " +
-                               std::to_wstring((rect.top + rect.bottom) / 2);
+    std::wstring commandLine =
+        L"\"" + std::wstring(wideTextOf(wideFromAnsi(besideThisProgram("drag_source.exe"), heapAlloc))) + L"\" " +
+        (form == ListForm::wide ? L"--wide " : L"") + std::to_wstring((rect.left + rect.right) / 2) + L" " +
+        std::to_wstring((rect.top + rect.bottom) / 2);
     for (const std::wstring& path : paths) commandLine += L" \"" + path + L"\"";
     return runWhilePumping(commandLine, window);
 }
@@ -70,8 +62,8 @@ TEST(DragDrop, OnlyTheLeftBoxTakesAFileDraggedOntoIt) {
     const ScopedOle ole;
     MainWindow window;
     ASSERT_TRUE(openWindow(window));
-    const std::string path =
-        makeFile("realsuffix_drag_" + std::to_string(GetCurrentProcessId()) + ".bin", "GIF89a\x01");
+    const ScratchFolder folder("realsuffix_drag");
+    const std::string path = folder.write("dragged.bin", "GIF89a\x01");
     SetWindowTextA(window.control(EditBox1), "typed");
     SetWindowTextA(window.control(EditBox2), "before");
 
@@ -85,7 +77,6 @@ TEST(DragDrop, OnlyTheLeftBoxTakesAFileDraggedOntoIt) {
     EXPECT_EQ(dragOnto(window, EditBox1, path), 0u);
     EXPECT_EQ(windowText(window.control(EditBox1)), path);
     EXPECT_EQ(windowText(window.control(EditBox2)), ".gif");
-    DeleteFileA(path.c_str());
 }
 
 const std::string kPng = "\x89PNG\r\n\x1A\n dropped";
@@ -135,15 +126,16 @@ protected:
     }
 
     // Makes the file of `row` and its twin in `folder`; returns the file's path.
-    static std::wstring makeFiles(const WideScratchFolder& folder, const DroppedName& row) {
-        const std::wstring path = folder.path() + L"\\" + row.file;
+    static std::wstring makeFiles(const ScratchFolder& folder, const DroppedName& row) {
+        const std::wstring path = folder.widePath() + L"\\" + row.file;
         const std::size_t lastSeparator = row.file.rfind(L'\\');
         if (lastSeparator != std::wstring::npos) {
-            CreateDirectoryW(literalName(folder.path() + L"\\" + row.file.substr(0, lastSeparator)).c_str(), nullptr);
+            CreateDirectoryW(literalName(folder.widePath() + L"\\" + row.file.substr(0, lastSeparator)).c_str(),
+                             nullptr);
         }
         EXPECT_TRUE(writeWideFile(path, kPng)) << row.name;
         if (!row.twin.empty()) {
-            EXPECT_TRUE(writeWideFile(folder.path() + L"\\" + row.twin, kPdf)) << row.name;
+            EXPECT_TRUE(writeWideFile(folder.widePath() + L"\\" + row.twin, kPdf)) << row.name;
         }
         return path;
     }
@@ -163,9 +155,9 @@ TEST_F(DroppedFileNames, TheDroppedFileIsTheOneExaminedAndRenamed) {
             if (form == ListForm::ansi && !row.ansiToo) continue;
             const std::string name =
                 std::string(row.name) + (form == ListForm::wide ? " (UTF-16 list)" : " (ANSI list)");
-            const WideScratchFolder folder(L"realsuffix_names_");
+            const ScratchFolder folder("realsuffix_names");
             const std::wstring path = makeFiles(folder, row);
-            const WideListing before = listWide(folder.path());
+            const WideListing before = listWide(folder.widePath());
 
             ASSERT_EQ(dragOntoLeftBox(window(), {path}, form), 0u) << name;
             // The left box shows the name in ANSI, as the shell's ANSI form gives it.
@@ -177,7 +169,7 @@ TEST_F(DroppedFileNames, TheDroppedFileIsTheOneExaminedAndRenamed) {
             const std::string relative = utf8Of(row.file);
             after[relative + ".png"] = after[relative];
             after.erase(relative);
-            EXPECT_EQ(listWide(folder.path()), after) << name << ": only the dropped file is renamed";
+            EXPECT_EQ(listWide(folder.widePath()), after) << name << ": only the dropped file is renamed";
             EXPECT_EQ(left(), ansiOf(path)) << name;
         }
     }
@@ -200,21 +192,22 @@ TEST_F(DroppedFileNames, AChangedLeftBoxNamesTheFileToRename) {
         {"dropped_two_files", Change::droppedTwo, false},
     };
     for (const Row& row : rows) {
-        const WideScratchFolder folder(L"realsuffix_typed_");
-        const std::wstring dropped = folder.path() + L"\\" + hangul;
-        const std::wstring typed = folder.path() + L"\\typed.dat";
+        const ScratchFolder folder("realsuffix_typed");
+        const std::wstring dropped = folder.widePath() + L"\\" + hangul;
+        const std::wstring typed = folder.widePath() + L"\\typed.dat";
         ASSERT_TRUE(writeWideFile(dropped, kPng)) << row.name;
         ASSERT_TRUE(writeWideFile(typed, kPdf)) << row.name;
         ASSERT_EQ(dragOntoLeftBox(window(), {dropped}, ListForm::wide), 0u) << row.name;
         ASSERT_EQ(right(), ".png") << row.name;
-        const WideListing before = listWide(folder.path());
+        const WideListing before = listWide(folder.widePath());
 
         const HWND leftBox = window().control(EditBox1);
         switch (row.change) {
         case Change::typedFile:
         case Change::typedMissing: {
             // Typed over the whole text, key by key.
-            const std::string text = ansiOf(row.change == Change::typedFile ? typed : folder.path() + L"\\gone.dat");
+            const std::string text =
+                ansiOf(row.change == Change::typedFile ? typed : folder.widePath() + L"\\gone.dat");
             SetFocus(leftBox);
             SendMessageA(leftBox, EM_SETSEL, 0, -1);
             for (const char c : text) SendMessageA(leftBox, WM_CHAR, static_cast<unsigned char>(c), 1);
@@ -238,9 +231,9 @@ TEST_F(DroppedFileNames, AChangedLeftBoxNamesTheFileToRename) {
             after["typed.dat.png"] = after["typed.dat"];
             after.erase("typed.dat");
         }
-        EXPECT_EQ(listWide(folder.path()), after) << row.name;
+        EXPECT_EQ(listWide(folder.widePath()), after) << row.name;
     }
 }
 
 }  // namespace
-}  // namespace realsuffix::testing
+}  // namespace realsuffix::test

@@ -1,15 +1,15 @@
 // The drop target of the left box, driven through its IDropTarget with data
 // objects like the shell's, on the real window and real files.
-#include "tests/ui/ansi_file.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/ui/window_fixture.h"
 
 #include <string>
 #include <vector>
 
 #include "texts/gbk_texts.h"
-#include "tools/file_list_data_object.h"
+#include "tests/support/file_list_data_object.h"
 
-namespace realsuffix::testing {
+namespace realsuffix::test {
 namespace {
 
 using enum ControlName;
@@ -17,9 +17,9 @@ using enum ControlName;
 constexpr DWORD kAllEffects = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
 
 // A folder of small files under the temporary folder, gone after the suite.
-class DropFiles : public AnsiScratchFolder {
+class DropFiles : public ScratchFolder {
 public:
-    DropFiles() : AnsiScratchFolder("realsuffix_drop_") {}
+    DropFiles() : ScratchFolder("realsuffix_drop") {}
 };
 
 // The ANSI `names` in UTF-16, as the shell's file list would hold them.
@@ -78,9 +78,9 @@ protected:
 };
 
 TEST_F(FileDropTargetTest, DroppedNamesGoLeftAndTheResultRight) {
-    const std::string gif = files_->make("a.bin", "GIF89a\x01\x00");
-    const std::string flv = files_->make("b.dat", "FLV\x01\x05");
-    const std::string gbk = files_->make("\xCD\xBC\xC6\xAC.dat", "GIF89a");  // 图片.dat
+    const std::string gif = files_->write("a.bin", "GIF89a\x01\x00");
+    const std::string flv = files_->write("b.dat", "FLV\x01\x05");
+    const std::string gbk = files_->write("\xCD\xBC\xC6\xAC.dat", "GIF89a");  // 图片.dat
     struct Row {
         const char* name;
         std::vector<std::string> names;
@@ -92,8 +92,8 @@ TEST_F(FileDropTargetTest, DroppedNamesGoLeftAndTheResultRight) {
         {"another_file_replaces_both", {flv}, flv, ".flv"},
         {"gbk_name", {gbk}, gbk, ".gif"},
         {"two_files_each_ended_by_crlf", {gif, flv}, gif + "\r\n" + flv + "\r\n", texts::kUnknown},
-        {"a_folder", {files_->path()}, files_->path(), texts::kUnknown},
-        {"a_missing_file", {files_->path() + "\\gone.gif"}, files_->path() + "\\gone.gif", texts::kUnknown},
+        {"a_folder", {files_->bytes()}, files_->bytes(), texts::kUnknown},
+        {"a_missing_file", {files_->bytes() + "\\gone.gif"}, files_->bytes() + "\\gone.gif", texts::kUnknown},
     };
     // Each list as older programs drop it (ANSI names) and as the shell does (UTF-16 names).
     for (const bool wide : {false, true}) {
@@ -113,7 +113,7 @@ TEST_F(FileDropTargetTest, DroppedNamesGoLeftAndTheResultRight) {
 }
 
 TEST_F(FileDropTargetTest, EffectsFromKeysAndAllowedEffects) {
-    const std::string gif = files_->make("keys.bin", "GIF89a");
+    const std::string gif = files_->write("keys.bin", "GIF89a");
     struct Row {
         const char* name;
         DWORD keys;
@@ -156,7 +156,7 @@ TEST_F(FileDropTargetTest, TextIsRefusedThroughout) {
 }
 
 TEST_F(FileDropTargetTest, FailedGetDataChangesNothing) {
-    FileListDataObject data({files_->path()});
+    FileListDataObject data({files_->bytes()});
     data.failGetData = true;
     const DragResult result = drag(data);
     EXPECT_EQ(result.dropEffect, static_cast<DWORD>(DROPEFFECT_COPY));
@@ -167,7 +167,7 @@ TEST_F(FileDropTargetTest, FailedGetDataChangesNothing) {
 }
 
 TEST_F(FileDropTargetTest, ADragThatLeftIsNotDropped) {
-    FileListDataObject data({files_->path()});
+    FileListDataObject data({files_->bytes()});
     DWORD effect = kAllEffects;
     ASSERT_EQ(target().DragEnter(&data, 0, {1, 1}, &effect), S_OK);
     EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));
@@ -193,7 +193,7 @@ LRESULT CALLBACK recordingBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM 
 }
 
 TEST_F(FileDropTargetTest, TheRightBoxIsTouchedOnlyByTheResult) {
-    const std::string gif = files_->make("order.bin", "GIF89a");
+    const std::string gif = files_->write("order.bin", "GIF89a");
     BoxLog log{control(EditBox1), {}};
     for (ControlName box : {EditBox1, EditBox2}) {
         SetWindowSubclass(control(box), recordingBoxProc, 1, reinterpret_cast<DWORD_PTR>(&log));
@@ -209,7 +209,12 @@ TEST_F(FileDropTargetTest, TheRightBoxIsTouchedOnlyByTheResult) {
 
 // --- The target on its own ------------------------------------------------------
 
-void ignoreDrop(const Boxes&, const char*, WideText) {}
+// A handler for targets that never see a drop.
+class IgnoredDrops final : public FilesDroppedHandler {
+public:
+    void filesDropped(const char*, WideText) override {}
+};
+IgnoredDrops ignoreDrop;
 
 class StandaloneTargetTest : public ::testing::Test {
 protected:
@@ -224,7 +229,7 @@ protected:
 };
 
 TEST_F(StandaloneTargetTest, AnswersForIUnknownAndIDropTargetOnly) {
-    FileDropTarget target({ignoreDrop, {}});
+    FileDropTarget target(ignoreDrop);
     EXPECT_EQ(target.referenceCount(), 1u);
     void* object = nullptr;
     ASSERT_EQ(target.QueryInterface(IID_IDropTarget, &object), S_OK);
@@ -242,25 +247,25 @@ TEST_F(StandaloneTargetTest, AnswersForIUnknownAndIDropTargetOnly) {
 
 TEST_F(StandaloneTargetTest, RegistersOnceAndRevokesWhenItGoes) {
     {
-        FileDropTarget target({ignoreDrop, {}});
+        FileDropTarget target(ignoreDrop);
         EXPECT_TRUE(target.registerWindow(window_));
         EXPECT_FALSE(target.registerWindow(window_));  // only once
         EXPECT_GT(target.referenceCount(), 1u);        // OLE holds it now
 
         // Another target on the same window: refused, and not tried again.
-        FileDropTarget second({ignoreDrop, {}});
+        FileDropTarget second(ignoreDrop);
         EXPECT_FALSE(second.registerWindow(window_));
         EXPECT_FALSE(second.registerWindow(window_));
         EXPECT_EQ(second.referenceCount(), 1u);
     }
     // The first target's registration went with it: the window is free again.
-    FileDropTarget third({ignoreDrop, {}});
+    FileDropTarget third(ignoreDrop);
     EXPECT_EQ(RegisterDragDrop(window_, &third), S_OK);
     EXPECT_EQ(RevokeDragDrop(window_), S_OK);
 }
 
 TEST_F(StandaloneTargetTest, AFailedRegistrationIsNotRetried) {
-    FileDropTarget target({ignoreDrop, {}});
+    FileDropTarget target(ignoreDrop);
     DestroyWindow(window_);
     EXPECT_FALSE(target.registerWindow(window_));  // no such window any more
     window_ = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
@@ -269,4 +274,4 @@ TEST_F(StandaloneTargetTest, AFailedRegistrationIsNotRetried) {
 }
 
 }  // namespace
-}  // namespace realsuffix::testing
+}  // namespace realsuffix::test

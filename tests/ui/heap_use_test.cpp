@@ -5,19 +5,18 @@
 #include <vector>
 
 #include "platform/heap.h"
-#include "platform/heap_text.h"
 #include "platform/wide_text.h"
-#include "stand_in_window.h"
-#include "tests/ui/child_process.h"
-#include "tests/platform/recorded_heap_requests.h"
+#include "tests/ui/stand_in_window.h"
+#include "tests/support/child_process.h"
+#include "tests/support/recorded_heap_requests.h"
 #include "texts/gbk_texts.h"
 
 namespace realsuffix {
 namespace {
 
-using testing::besideThisProgram;
-using testing::ChildProcess;
-using testing::StandInWindow;
+using test::besideThisProgram;
+using test::ChildProcess;
+using test::StandInWindow;
 
 HeapAllocator heapAllocator = nullptr;
 int allocationsLeft = 0;
@@ -46,7 +45,7 @@ TEST(HeapUse, CommandsCopyTheBoxesThroughTheProcessHeap) {
     StandInWindow stand;
     for (const Row& row : rows) {
         stand.setTexts("no-such-dir\\clip.dat", ".mp4");
-        const testing::RecordedHeapRequests heap;
+        const test::RecordedHeapRequests heap;
         row.command(stand.boxes());
         EXPECT_EQ(heap.requests(), row.requests) << row.name;
     }
@@ -59,10 +58,11 @@ TEST(HeapUse, TheRenameOfADroppedFileTakesItsTextsFromTheProcessHeap) {
     StandInWindow stand;
     stand.setTexts("C:\\no-such-dir\\clip.dat", ".mp4");
     DroppedFile dropped;
-    dropped.remember(joinWideTexts({L"C:\\no-such-dir\\clip.dat"}), copyText("C:\\no-such-dir\\clip.dat"));
+    dropped.remember(joinWideTexts({L"C:\\no-such-dir\\clip.dat"}, heapAlloc),
+                     copyText("C:\\no-such-dir\\clip.dat", heapAlloc));
     Boxes boxes = stand.boxes();
     boxes.dropped = &dropped;
-    const testing::RecordedHeapRequests heap;
+    const test::RecordedHeapRequests heap;
     appendSuffixToName(boxes);
     const std::size_t unit = sizeof(wchar_t);
     // left, right, the suffix in UTF-16, the new name, the old and the new name with \\?\ in front
@@ -92,7 +92,7 @@ TEST(OutOfMemoryChild, DISABLED_JoinExactNewName) {
     StandInWindow stand;
     stand.setTexts("clip.dat", ".mp4");
     DroppedFile dropped;
-    dropped.remember(joinWideTexts({L"clip.dat"}), copyText("clip.dat"));
+    dropped.remember(joinWideTexts({L"clip.dat"}, heapAlloc), copyText("clip.dat", heapAlloc));
     Boxes boxes = stand.boxes();
     boxes.dropped = &dropped;
     allocationsLeft = 3;  // the two boxes and the suffix in UTF-16

@@ -4,17 +4,17 @@
 #include <string>
 
 #include "platform/message_box.h"
-#include "tests/ui/message_box_watcher.h"
-#include "stand_in_window.h"
+#include "tests/support/message_box_watcher.h"
+#include "tests/ui/stand_in_window.h"
 #include "texts/gbk_texts.h"
 
 namespace realsuffix {
 namespace {
 
-using testing::OpenBox;
-using testing::runAndCloseMessageBox;
-using testing::StandInWindow;
-using testing::windowText;
+using test::OpenBox;
+using test::runAndCloseMessageBox;
+using test::StandInWindow;
+using test::windowText;
 
 struct HelpRow {
     const char* name;

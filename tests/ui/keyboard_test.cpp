@@ -1,13 +1,13 @@
 // The window's own keys: Tab and Shift+Tab round the tab order, Esc closes
 // the window from any control, Enter runs nothing, and the focus comes back
 // to where it was after the window was inactive.
-#include "tests/ui/child_process.h"
+#include "tests/support/child_process.h"
 #include "tests/ui/window_fixture.h"
 
 #include <string>
 #include <vector>
 
-namespace realsuffix::testing {
+namespace realsuffix::test {
 namespace {
 
 using enum ControlName;
@@ -168,4 +168,4 @@ TEST(Program, StartsWithTheFocusInTheLeftBoxAndEndsWithCodeZeroOnEsc) {
 }
 
 }  // namespace
-}  // namespace realsuffix::testing
+}  // namespace realsuffix::test

@@ -4,7 +4,7 @@
 
 #include "texts/gbk_texts.h"
 
-namespace realsuffix::testing {
+namespace realsuffix::test {
 namespace {
 
 using enum ControlName;
@@ -174,4 +174,4 @@ TEST_F(MainWindowTest, FocusStartsInTheLeftBoxAndTheBoxTakesDrops) {
 }
 
 }  // namespace
-}  // namespace realsuffix::testing
+}  // namespace realsuffix::test

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "stand_in_window.h"
-#include "tests/ui/ansi_file.h"
-#include "tests/ui/child_process.h"
+#include "tests/ui/stand_in_window.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/child_process.h"
 #include "texts/gbk_texts.h"
 
 namespace realsuffix {
 namespace {
 
-using testing::ChildProcess;
-using testing::StandInWindow;
+using test::ChildProcess;
+using test::StandInWindow;
 
 // What a folder holds: name -> content; a name ending in '\' is a folder,
 // listed with what it holds in turn.
@@ -40,34 +40,15 @@ Listing fingerprints(const Listing& listing) {
     return result;
 }
 
-void removeTree(const std::string& path) {
-    WIN32_FIND_DATAA entry;
-    const HANDLE search = FindFirstFileA((path + "\\*").c_str(), &entry);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = entry.cFileName;
-            if (name == "." || name == "..") continue;
-            const std::string child = path + "\\" + name;
-            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                removeTree(child);
-            } else {
-                DeleteFileA(child.c_str());
-            }
-        } while (FindNextFileA(search, &entry));
-        FindClose(search);
-    }
-    RemoveDirectoryA(path.c_str());
-}
-
 // The whole content of the file `path`.
 std::string fileContent(const std::string& path) {
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return "<unreadable>";
+    const test::UniqueHandle file =
+        test::ownFile(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file) return "<unreadable>";
     std::string content;
     char buffer[4096];
     DWORD count = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &count, nullptr) && count > 0) content.append(buffer, count);
-    CloseHandle(file);
+    while (ReadFile(file.get(), buffer, sizeof buffer, &count, nullptr) && count > 0) content.append(buffer, count);
     return content;
 }
 
@@ -94,48 +75,38 @@ Listing listFolder(const std::string& path) {
     return listing;
 }
 
-// A fresh folder under the temporary folder, made the current directory for
-// the life of the object: the program runs with its own folder as the
-// current directory, so relative names resolve against a known place.
-class ScratchFolder {
+// A scratch folder made the current directory for the life of the object:
+// the program runs with its own folder as the current directory, so
+// relative names resolve against a known place.
+class CurrentScratchFolder {
 public:
-    ScratchFolder() {
-        char temp[MAX_PATH];
-        GetTempPathA(sizeof temp, temp);
-        path_ = std::string(temp) + "realsuffix-rename-" + std::to_string(GetCurrentProcessId()) + "-" +
-                std::to_string(counter_++);
-        removeTree(path_);
-        CreateDirectoryA(path_.c_str(), nullptr);
+    CurrentScratchFolder() {
         char previous[MAX_PATH];
         GetCurrentDirectoryA(sizeof previous, previous);
         previous_ = previous;
-        SetCurrentDirectoryA(path_.c_str());
+        SetCurrentDirectoryA(scratch_.bytes().c_str());
     }
-    ~ScratchFolder() {
-        SetCurrentDirectoryA(previous_.c_str());
-        removeTree(path_);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    // Back out first: a current directory can't be removed.
+    ~CurrentScratchFolder() { SetCurrentDirectoryA(previous_.c_str()); }
+    CurrentScratchFolder(const CurrentScratchFolder&) = delete;
+    CurrentScratchFolder& operator=(const CurrentScratchFolder&) = delete;
 
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return scratch_.bytes(); }
 
     // Makes the files and folders of `listing`, in name order, so that a
     // folder is made before what it holds.
     void fill(const Listing& listing) const {
         for (const auto& [name, content] : listing) {
-            const std::string full = path_ + "\\" + name;
             if (name.back() == '\\') {
-                CreateDirectoryA(full.c_str(), nullptr);
+                CreateDirectoryA((path() + "\\" + name).c_str(), nullptr);
                 continue;
             }
-            testing::writeAnsiFile(full, content, false);
+            scratch_.write(name, content, false);
         }
     }
 
 private:
-    static inline int counter_ = 0;
-    std::string path_;
+    test::ScratchFolder scratch_{"realsuffix-rename"};
     std::string previous_;
 };
 
@@ -160,14 +131,18 @@ std::string varied(std::size_t size, unsigned seed) {
 // waits until it does; null when it can't.
 std::unique_ptr<ChildProcess> holdOpenElsewhere(const std::string& path) {
     auto child =
-        std::make_unique<ChildProcess>("\"" + testing::besideThisProgram("hold_file.exe") + "\" \"" + path + "\"");
+        std::make_unique<ChildProcess>("\"" + test::besideThisProgram("hold_file.exe") + "\" \"" + path + "\"");
     if (!child->started()) return nullptr;
     for (int attempt = 0; attempt < 200; ++attempt) {
         // Held, the file can no longer be opened for deletion.
-        const HANDLE probe = CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                         nullptr, OPEN_EXISTING, 0, nullptr);
-        if (probe == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION) return child;
-        if (probe != INVALID_HANDLE_VALUE) CloseHandle(probe);
+        {
+            // Closed again before the holder is waited for: while it is
+            // open, the holder can't open the file either.
+            const test::UniqueHandle probe =
+                test::ownFile(CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, 0, nullptr));
+            if (!probe && GetLastError() == ERROR_SHARING_VIOLATION) return child;
+        }
         if (child->exitCode(50)) return nullptr;  // it couldn't open the file
     }
     return nullptr;
@@ -275,7 +250,7 @@ TEST(AppendSuffixToName, RenamesToTheLeftBoxFollowedByTheRightBox) {
     }
     StandInWindow stand;
     for (const Row& row : rows) {
-        const ScratchFolder scratch;
+        const CurrentScratchFolder scratch;
         scratch.fill(row.before);
         const std::string left = withScratch(row.left, scratch.path());
         stand.setTexts(left, row.right);

@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "detect/signature_chain.h"
-#include "tests/platform/clipboard_contents.h"
-#include "tests/ui/ansi_file.h"
-#include "tests/ui/process_counters.h"
+#include "tests/support/clipboard_contents.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/process_counters.h"
 #include "tests/ui/window_fixture.h"
 #include "texts/gbk_texts.h"
-#include "tools/file_list_data_object.h"
+#include "tests/support/file_list_data_object.h"
 
-namespace realsuffix::testing {
+namespace realsuffix::test {
 namespace {
 
 using enum ControlName;
@@ -80,9 +80,9 @@ void printSnapshots(const Snapshot& before, const Snapshot& after) {
 // A folder under the temporary folder with one file for each rule of the
 // chain, a GBK name, a 1 MiB file whose answer is in its last bytes and the
 // file that the round renames; gone with the object.
-class SoakFolder : public AnsiScratchFolder {
+class SoakFolder : public ScratchFolder {
 public:
-    SoakFolder() : AnsiScratchFolder("realsuffix_soak_") {}
+    SoakFolder() : ScratchFolder("realsuffix_soak") {}
 };
 
 // One drop: the names dropped and what the boxes show after it.
@@ -103,21 +103,21 @@ std::vector<Drop> dropsOfARound(SoakFolder& folder) {
     std::vector<std::string> kinds;
     for (std::size_t index = 0; index < kSignatureChain.size(); ++index) {
         const SignatureRule& rule = kSignatureChain[index];
-        const std::string path = folder.make("kind" + std::to_string(index) + ".bin", sampleOf(rule));
+        const std::string path = folder.write("kind" + std::to_string(index) + ".bin", sampleOf(rule));
         kinds.push_back(path);
         drops.push_back({{path}, path, std::string(rule.result)});
     }
     const std::string unknown(texts::kUnknown);
     drops.push_back({{kinds[0], kinds[1]}, kinds[0] + "\r\n" + kinds[1] + "\r\n", unknown});
-    drops.push_back({{folder.path()}, folder.path(), unknown});
-    const std::string gbk = folder.make("\xCD\xBC\xC6\xAC.dat", "GIF89a");  // 图片.dat
+    drops.push_back({{folder.bytes()}, folder.bytes(), unknown});
+    const std::string gbk = folder.write("\xCD\xBC\xC6\xAC.dat", "GIF89a");  // 图片.dat
     drops.push_back({{gbk}, gbk, ".gif"});
-    const std::string missing = folder.path() + "\\gone.gif";
+    const std::string missing = folder.bytes() + "\\gone.gif";
     drops.push_back({{missing}, missing, unknown});
     // Only a scan that reaches the last byte finds the keyword.
     std::string large(1024 * 1024 - 5, 'x');
     large += "Excel";
-    const std::string big = folder.make("large.dat", large);
+    const std::string big = folder.write("large.dat", large);
     drops.push_back({{big}, big, ".xls"});
     return drops;
 }
@@ -127,7 +127,7 @@ std::vector<Drop> dropsOfARound(SoakFolder& folder) {
 class Soak {
 public:
     explicit Soak(MainWindow& window) : window_(window), drops_(dropsOfARound(folder_)) {
-        toRename_ = folder_.make("clip.dat", "ftypmp42");
+        toRename_ = folder_.write("clip.dat", "ftypmp42");
         renamed_ = toRename_ + ".mp4";
         // Made once so that the folder's list is the same in every round.
         DeleteFileA(renamed_.c_str());
@@ -226,17 +226,17 @@ TEST(Soak, RoundsOfDropsAndClicksGiveBackWhatTheyTake) {
 }
 
 }  // namespace
-}  // namespace realsuffix::testing
+}  // namespace realsuffix::test
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     for (int index = 1; index < argc; ++index) {
         constexpr const char* kRounds = "--rounds=";
         if (std::strncmp(argv[index], kRounds, std::strlen(kRounds)) == 0) {
-            realsuffix::testing::soakRounds = std::atoi(argv[index] + std::strlen(kRounds));
+            realsuffix::test::soakRounds = std::atoi(argv[index] + std::strlen(kRounds));
         }
     }
-    if (realsuffix::testing::soakRounds <= 0) {
+    if (realsuffix::test::soakRounds <= 0) {
         std::fprintf(stderr, "usage: soak_test [--rounds=N], N > 0\n");
         return 2;
     }

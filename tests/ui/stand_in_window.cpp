@@ -1,6 +1,6 @@
-#include "stand_in_window.h"
+#include "tests/ui/stand_in_window.h"
 
-namespace realsuffix::testing {
+namespace realsuffix::test {
 namespace {
 
 constexpr char kClassName[] = "RealsuffixStandIn";
@@ -42,4 +42,4 @@ void StandInWindow::setTexts(std::string_view left, std::string_view right) {
 std::string StandInWindow::leftText() const { return windowText(boxes_.left); }
 std::string StandInWindow::rightText() const { return windowText(boxes_.right); }
 
-}  // namespace realsuffix::testing
+}  // namespace realsuffix::test

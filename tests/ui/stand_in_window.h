@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "tests/ui/window_text.h"
-#include "ui/button_commands.h"
+#include "tests/support/window_text.h"
+#include "ui/reactions.h"
 
-namespace realsuffix::testing {
+namespace realsuffix::test {
 
 class StandInWindow {
 public:
@@ -31,4 +31,4 @@ private:
     Boxes boxes_;
 };
 
-}  // namespace realsuffix::testing
+}  // namespace realsuffix::test

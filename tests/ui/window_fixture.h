@@ -13,11 +13,11 @@
 #include <string>
 
 #include "platform/ole_owners.h"
-#include "tests/ui/window_text.h"
+#include "tests/support/window_text.h"
 #include "ui/layout.h"
 #include "ui/main_window.h"
 
-namespace realsuffix::testing {
+namespace realsuffix::test {
 
 // Handles what is queued, as runMessageLoop does, without waiting. A quit
 // message (a window of an earlier test was closed) is dropped.
@@ -105,4 +105,4 @@ protected:
     inline static HWND initialFocus_ = nullptr;
 };
 
-}  // namespace realsuffix::testing
+}  // namespace realsuffix::test

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "ui/fatal/heap_or_die.h"
+
 namespace realsuffix {
 namespace {
 

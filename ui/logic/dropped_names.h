@@ -22,7 +22,8 @@ protected:
 };
 
 // Returns the payload of a drop: one name unchanged; several names each
-// followed by CR LF, the last one included; no names, the empty text.
+// followed by CR LF, the last one included; no names, the empty text. Its
+// blocks come from heapAllocOrDie: running out ends the program.
 HeapText joinDroppedNames(const DroppedNames& names);
 
 }  // namespace realsuffix

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/heap_text.h"
-#include "tests/platform/recorded_heap_requests.h"
+#include "platform/heap.h"
+#include "tests/support/recorded_heap_requests.h"
 #include "ui/logic/dropped_names.h"
 
 namespace realsuffix {
@@ -93,7 +93,7 @@ TEST(JoinDroppedNames, EachNameIsCopiedWithinTheLengthFirstAnnounced) {
 }
 
 TEST(JoinDroppedNames, AsksTheHeapForTheLengthsThenExactlyThePayload) {
-    const testing::RecordedHeapRequests heap;
+    const test::RecordedHeapRequests heap;
     const HeapText payload = joinDroppedNames(FakeNames({"C:\\a.jpg", "C:\\b.png"}));
     const std::vector<std::size_t> requests{2 * sizeof(std::size_t), std::strlen("C:\\a.jpg\r\nC:\\b.png\r\n") + 1};
     EXPECT_EQ(heap.requests(), requests);

@@ -9,7 +9,7 @@
 
 #include "platform/clipboard.h"
 
-namespace realsuffix::testing {
+namespace realsuffix::test {
 
 struct ClipboardContent {
     std::vector<UINT> formats;             // in the order the system lists them
@@ -37,4 +37,4 @@ inline ClipboardContent readClipboard() {
     return content;
 }
 
-}  // namespace realsuffix::testing
+}  // namespace realsuffix::test

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-namespace realsuffix::testing {
+namespace realsuffix::test {
 
 using Reading = std::optional<std::uint64_t>;
 
@@ -171,4 +171,4 @@ inline Reading heapBusyBytes() {
     return use ? Reading(use->busyBytes) : std::nullopt;
 }
 
-}  // namespace realsuffix::testing
+}  // namespace realsuffix::test

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <thread>
 
-#include "tests/ui/window_text.h"
+#include "tests/support/window_text.h"
 
-namespace realsuffix::testing {
+namespace realsuffix::test {
 
 inline BOOL CALLBACK keepMessageBox(HWND window, LPARAM result) {
     char className[16] = {};
@@ -61,4 +61,4 @@ OpenBox runAndCloseMessageBox(Action action, HWND mainWindow) {
     return open;
 }
 
-}  // namespace realsuffix::testing
+}  // namespace realsuffix::test

@@ -6,7 +6,7 @@
 
 #include "platform/heap.h"
 
-namespace realsuffix::testing {
+namespace realsuffix::test {
 
 class RecordedHeapRequests {
 public:
@@ -36,4 +36,4 @@ private:
     }
 };
 
-}  // namespace realsuffix::testing
+}  // namespace realsuffix::test

@@ -1,7 +1,7 @@
 #include <windows.h>
 #include <ole2.h>
 
-#include "platform/fatal_error.h"
+#include "ui/fatal/fatal_error.h"
 #include "texts/gbk_texts.h"
 
 namespace realsuffix {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace realsuffix::testing {
+namespace realsuffix::test {
 
 class FileListDataObject final : public IDataObject {
 public:
@@ -152,4 +152,4 @@ private:
     MediumReleaser releaser_;
 };
 
-}  // namespace realsuffix::testing
+}  // namespace realsuffix::test

@@ -1,6 +1,6 @@
 #include <charconv>
 
-#include "platform/fatal_error.h"
+#include "ui/fatal/fatal_error.h"
 #include "texts/gbk_texts.h"
 
 namespace realsuffix {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/fatal_error.h"
+#include "ui/fatal/fatal_error.h"
 #include "texts/gbk_texts.h"
 
 namespace realsuffix {

@@ -12,8 +12,9 @@
 #include <string>
 
 #include "platform/wide_text.h"
+#include "tests/support/unique_handle.h"
 
-namespace realsuffix::testing {
+namespace realsuffix::test {
 
 inline std::wstring literalName(const std::wstring& path) { return std::wstring(wideTextOf(literalPath(path))); }
 
@@ -26,6 +27,14 @@ inline std::string ansiOf(const std::wstring& text) {
     return ansi;
 }
 
+// The ANSI `text` in UTF-16.
+inline std::wstring wideOf(const std::string& text) {
+    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    return wide;
+}
+
 // `text` in UTF-8, for readable failure messages.
 inline std::string utf8Of(const std::wstring& text) {
     const int length =
@@ -36,29 +45,27 @@ inline std::string utf8Of(const std::wstring& text) {
 }
 
 inline bool writeWideFile(const std::wstring& path, const std::string& content) {
-    const HANDLE file = CreateFileW(literalName(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+    const UniqueHandle file =
+        ownFile(CreateFileW(literalName(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    if (!file) return false;
     DWORD written = 0;
-    const bool complete = WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
-                          written == content.size();
-    CloseHandle(file);
-    return complete;
+    return WriteFile(file.get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
+           written == content.size();
 }
 
 // The size and an FNV-1a hash of the file's content.
 inline std::string contentHash(const std::wstring& path) {
-    const HANDLE file =
-        CreateFileW(literalName(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return "<unreadable>";
+    const UniqueHandle file = ownFile(
+        CreateFileW(literalName(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file) return "<unreadable>";
     std::uint64_t hash = 14695981039346656037ull;
     std::uint64_t size = 0;
     char buffer[4096];
     DWORD count = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &count, nullptr) && count > 0) {
+    while (ReadFile(file.get(), buffer, sizeof buffer, &count, nullptr) && count > 0) {
         for (DWORD i = 0; i < count; ++i) hash = (hash ^ static_cast<unsigned char>(buffer[i])) * 1099511628211ull;
         size += count;
     }
-    CloseHandle(file);
     char text[48];
     std::snprintf(text, sizeof text, "%llu bytes, %016llx", static_cast<unsigned long long>(size),
                   static_cast<unsigned long long>(hash));
@@ -111,24 +118,4 @@ inline void removeWideTree(const std::wstring& path) {
     RemoveDirectoryW(literalName(path).c_str());
 }
 
-// A fresh, empty folder under the temporary folder, gone with the object.
-class WideScratchFolder {
-public:
-    explicit WideScratchFolder(const std::wstring& prefix) {
-        wchar_t temp[MAX_PATH] = L"";
-        GetTempPathW(MAX_PATH, temp);
-        path_ = std::wstring(temp) + prefix + std::to_wstring(GetCurrentProcessId());
-        removeWideTree(path_);
-        CreateDirectoryW(path_.c_str(), nullptr);
-    }
-    ~WideScratchFolder() { removeWideTree(path_); }
-    WideScratchFolder(const WideScratchFolder&) = delete;
-    WideScratchFolder& operator=(const WideScratchFolder&) = delete;
-
-    const std::wstring& path() const { return path_; }
-
-private:
-    std::wstring path_;
-};
-
-}  // namespace realsuffix::testing
+}  // namespace realsuffix::test

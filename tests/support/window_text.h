@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace realsuffix::testing {
+namespace realsuffix::test {
 
 inline std::string windowText(HWND window) {
     // The ANSI length may count more bytes than the text has, never fewer.
@@ -14,4 +14,4 @@ inline std::string windowText(HWND window) {
     return text;
 }
 
-}  // namespace realsuffix::testing
+}  // namespace realsuffix::test

@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/fatal_error.h"
+#include "ui/fatal/fatal_error.h"
 
 namespace realsuffix {
 
