@@ -47,8 +47,8 @@ void appendWhy(std::string& out, const FileDetection& outcome) {
 std::string_view displayText(std::string_view result) {
     // The command line writes UTF-8 everywhere; on Windows the output is
     // turned into the console's code page as it goes out.
-    if (result == texts::kDllOrExe) return ".dll\xE6\x88\x96.exe";                              // .dll或.exe
-    if (result == texts::kUnknown) return "\xE6\x97\xA0\xE6\xB3\x95\xE5\x88\xA4\xE6\x96\xAD!";  // 无法判断!
+    if (result == texts::kDllOrExe) return texts::kDllOrExeUtf8;
+    if (result == texts::kUnknown) return texts::kUnknownUtf8;
     return result;
 }
 

@@ -26,6 +26,7 @@
 
 #include "tests/detect/reference_detector.h"
 #include "tests/scratch_folder_test.h"
+#include "texts/gbk_texts.h"
 
 extern char** environ;
 
@@ -51,8 +52,8 @@ void writeFile(const fs::path& path, const std::string& content) { std::ofstream
 
 // The result text as the program prints it on Linux.
 std::string shown(const std::string& result) {
-    if (result == reference::kUnknown) return "\xE6\x97\xA0\xE6\xB3\x95\xE5\x88\xA4\xE6\x96\xAD!";
-    if (result == "\x2E\x64\x6C\x6C\xBB\xF2\x2E\x65\x78\x65") return ".dll\xE6\x88\x96.exe";
+    if (result == reference::kUnknown) return std::string(texts::kUnknownUtf8);
+    if (result == "\x2E\x64\x6C\x6C\xBB\xF2\x2E\x65\x78\x65") return std::string(texts::kDllOrExeUtf8);
     return result;
 }
 
