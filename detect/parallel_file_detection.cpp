@@ -22,6 +22,7 @@ public:
         }
         return {ReadAtStatus::failed, 0};
     }
+    void willRead(std::uint64_t offset, std::uint64_t length) override { startReading(handle_, offset, length); }
 
 private:
     std::intptr_t handle_;

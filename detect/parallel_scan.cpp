@@ -149,6 +149,24 @@ bool joinParts(const std::vector<Part>& parts, KeywordScanner& total) {
     return true;
 }
 
+// A file read from the disk by one thread: each read asks the source to
+// bring in the next stretch, so the disk works while the block before it is
+// scanned instead of waiting for each read in turn.
+class ReadingAhead final : public PositionedSource {
+public:
+    explicit ReadingAhead(PositionedSource& source) : source_(source) {}
+
+    ReadAtResult readAt(std::uint64_t offset, char* dest, std::size_t capacity, bool onlyIfCached) override {
+        const ReadAtResult read = source_.readAt(offset, dest, capacity, onlyIfCached);
+        if (read.status == ReadAtStatus::ok && read.count > 0) source_.willRead(offset + read.count, kAheadBytes);
+        return read;
+    }
+
+private:
+    static constexpr std::uint64_t kAheadBytes = std::uint64_t{8} << 20;
+    PositionedSource& source_;
+};
+
 // True when a part before `index` ended the content or found the first
 // keyword: then the part at `index` no longer matters.
 bool settledBefore(const std::vector<Part>& parts, std::size_t index, const FirstKeywordPart& firstKeyword) {
@@ -224,7 +242,9 @@ Detection detectSplit(PositionedSource& source, std::uint64_t size, std::span<Sc
             buffers.push_back(buffer);
         }
         if (buffers.empty()) return unknown(false);
-        if (!scanSplit(source, firstBlock.size(), size, buffers, layout.alignment, scanner)) return unknown(true);
+        ReadingAhead fromDisk(source);
+        PositionedSource& reader = cached ? source : fromDisk;
+        if (!scanSplit(reader, firstBlock.size(), size, buffers, layout.alignment, scanner)) return unknown(true);
     }
     return decideAfterScan(headMatch, scanner);
 }

@@ -31,6 +31,9 @@ public:
     // `onlyIfCached`, answers notCached rather than wait for a disk; a
     // source that can't tell reads as usual.
     virtual ReadAtResult readAt(std::uint64_t offset, char* dest, std::size_t capacity, bool onlyIfCached) = 0;
+    // Tells the source that the bytes from `offset` on will be read soon,
+    // so that it can start bringing them in while earlier ones are scanned.
+    virtual void willRead(std::uint64_t /*offset*/, std::uint64_t /*length*/) {}
 
 protected:
     ~PositionedSource() = default;

@@ -25,4 +25,8 @@ struct PositionedRead {
 // usual.
 PositionedRead readAt(std::intptr_t handle, std::uint64_t offset, char* dest, std::size_t capacity, bool onlyIfCached);
 
+// Asks the system to start reading `length` bytes at `offset` of the file
+// into memory without waiting for them (nothing where it can't).
+void startReading(std::intptr_t handle, std::uint64_t offset, std::uint64_t length);
+
 }  // namespace realsuffix

@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/types.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -38,6 +39,11 @@ PositionedRead readAt(std::intptr_t handle, std::uint64_t offset, char* dest, st
         if (got >= 0) return {PositionedReadStatus::ok, static_cast<std::size_t>(got)};
         if (errno != EINTR) return {PositionedReadStatus::failed, 0};
     }
+}
+
+void startReading(std::intptr_t handle, std::uint64_t offset, std::uint64_t length) {
+    ::posix_fadvise(static_cast<int>(handle), static_cast<off_t>(offset), static_cast<off_t>(length),
+                    POSIX_FADV_WILLNEED);
 }
 
 }  // namespace realsuffix

@@ -21,4 +21,7 @@ PositionedRead readAt(std::intptr_t handle, std::uint64_t offset, char* dest, st
     return {PositionedReadStatus::failed, 0};
 }
 
+// FILE_FLAG_SEQUENTIAL_SCAN on the open already reads ahead.
+void startReading(std::intptr_t, std::uint64_t, std::uint64_t) {}
+
 }  // namespace realsuffix

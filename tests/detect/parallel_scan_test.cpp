@@ -48,6 +48,9 @@ public:
     std::uint64_t furthestAsked() const { return furthest_; }
     int reads() const { return reads_; }
     int cachedAsks() const { return cachedAsks_; }
+    int readAheads() const { return readAheads_; }
+
+    void willRead(std::uint64_t, std::uint64_t) override { ++readAheads_; }
 
     std::uint64_t cachedBelow = kNever;  // reads that only want cached bytes find none from here
     std::uint64_t failAt = kNever;       // a read that covers this byte fails
@@ -61,6 +64,7 @@ private:
     std::atomic<std::uint64_t> furthest_{0};
     std::atomic<int> reads_{0};
     std::atomic<int> cachedAsks_{0};
+    std::atomic<int> readAheads_{0};
 };
 
 class Buffers {
@@ -168,6 +172,12 @@ TEST(DetectSplit, AFileNotInMemoryIsReadInOrderByOneThread) {
     file.cachedBelow = 0;
     EXPECT_TRUE(sameDecision(detectSplitWith(file, 4, file.size()), reference::decide(content)));
     EXPECT_EQ(file.cachedAsks(), 1);
+    // The disk is asked for what comes next while a block is scanned.
+    EXPECT_GT(file.readAheads(), 0);
+
+    FakeFile inMemory(content);
+    EXPECT_TRUE(sameDecision(detectSplitWith(inMemory, 4, inMemory.size()), reference::decide(content)));
+    EXPECT_EQ(inMemory.readAheads(), 0);
 }
 
 TEST(DetectSplit, ContentThatEndsEarlyEndsWhereItsBytesDo) {
