@@ -31,6 +31,11 @@ enum class OpenFailure {
     moved,  // a folder of a walk was moved or replaced while it was walked
 };
 
+#ifndef _WIN32
+// Why an open of a file failed with the system's error number `error`.
+OpenFailure openFailureOf(int error);
+#endif
+
 class ReadOnlyFile {
 public:
     // Opens the regular file named by the ANSI `path`, sharing it with readers

@@ -14,7 +14,9 @@ namespace {
 // would only cost a system call.
 constexpr off_t kSequentialHintBytes = off_t{256} * 1024;
 
-OpenFailure failureOf(int error) {
+}  // namespace
+
+OpenFailure openFailureOf(int error) {
     switch (error) {
     case ENOENT:
     case ENOTDIR: return OpenFailure::noSuchFile;
@@ -28,8 +30,6 @@ OpenFailure failureOf(int error) {
     default: return OpenFailure::otherError;
     }
 }
-
-}  // namespace
 
 void NativeFilePolicy::release(Handle handle) { ::close(static_cast<int>(handle)); }
 
@@ -47,11 +47,11 @@ ReadOnlyFile ReadOnlyFile::openAt(int folder, const char* name, bool followLink)
         // O_NOFOLLOW answers ELOOP for a symbolic link: it is simply not a
         // regular file.
         if (!followLink && error == ELOOP) return ReadOnlyFile(OpenFailure::notRegularFile);
-        return ReadOnlyFile(failureOf(error), error);
+        return ReadOnlyFile(openFailureOf(error), error);
     }
     ReadOnlyFile file(descriptor, 0);
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0) return ReadOnlyFile(failureOf(errno), errno);
+    if (::fstat(descriptor, &status) != 0) return ReadOnlyFile(openFailureOf(errno), errno);
     if (S_ISDIR(status.st_mode)) return ReadOnlyFile(OpenFailure::isFolder);
     // Devices such as /dev/zero never end, and a FIFO or socket waits for its
     // writer: only a regular file is read.

@@ -30,6 +30,11 @@ struct FolderListing {
     std::vector<FolderEntry> entries;  // in the order the system gives them
 };
 
+#ifndef _WIN32
+// Why an open of a folder failed with the system's error number `error`.
+OpenFailure folderOpenFailureOf(int error);
+#endif
+
 // Lists the folder named by `path` (UTF-8 on Windows), without "." and "..".
 FolderListing listFolder(const std::string& path);
 #ifdef _WIN32

@@ -38,23 +38,13 @@ FolderEntry entryOf(DIR* dir, const dirent& entry) {
     return {entry.d_name, kindOfMode(status.st_mode)};
 }
 
-OpenFailure failureOf(int error) {
-    switch (error) {
-    case ENOENT: return OpenFailure::noSuchFile;
-    case ENOTDIR: return OpenFailure::notRegularFile;
-    case EACCES:
-    case EPERM: return OpenFailure::permissionDenied;
-    default: return OpenFailure::otherError;
-    }
-}
-
 bool isDotOrDotDot(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
 FolderListing failedListing(int error) {
     FolderListing listing;
-    listing.failure = failureOf(error);
+    listing.failure = folderOpenFailureOf(error);
     listing.error = error;
     return listing;
 }
@@ -74,6 +64,16 @@ FolderListing listDir(DIR* dir) {
 }
 
 }  // namespace
+
+OpenFailure folderOpenFailureOf(int error) {
+    switch (error) {
+    case ENOENT: return OpenFailure::noSuchFile;
+    case ENOTDIR: return OpenFailure::notRegularFile;
+    case EACCES:
+    case EPERM: return OpenFailure::permissionDenied;
+    default: return OpenFailure::otherError;
+    }
+}
 
 FolderListing listFolder(const std::string& path) {
     UniqueResource<DirPolicy> dir(opendir(path.c_str()));

@@ -8,31 +8,16 @@
 #include "platform/input_stream.h"
 
 namespace realsuffix {
-namespace {
-
-OpenFailure failureOf(int error) {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR: return OpenFailure::noSuchFile;
-    case EACCES:
-    case EPERM: return OpenFailure::permissionDenied;
-    case EISDIR: return OpenFailure::isFolder;
-    default: return OpenFailure::otherError;
-    }
-}
-
-}  // namespace
-
 InputStream InputStream::standardInput() { return {STDIN_FILENO, false}; }
 
 InputStream InputStream::open(const char* path) {
     if (path == nullptr || path[0] == '\0') return InputStream(OpenFailure::noSuchFile);
     // O_NOCTTY: a terminal named here never becomes ours.
     const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (descriptor < 0) return InputStream(failureOf(errno));
+    if (descriptor < 0) return InputStream(openFailureOf(errno));
     InputStream stream(descriptor, true);
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0) return InputStream(failureOf(errno));
+    if (::fstat(descriptor, &status) != 0) return InputStream(openFailureOf(errno));
     if (S_ISDIR(status.st_mode)) return InputStream(OpenFailure::isFolder);
     return stream;
 }

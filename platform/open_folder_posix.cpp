@@ -15,16 +15,6 @@ namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
 
-OpenFailure folderFailureOf(int error) {
-    switch (error) {
-    case ENOENT: return OpenFailure::noSuchFile;
-    case ENOTDIR: return OpenFailure::notRegularFile;
-    case EACCES:
-    case EPERM: return OpenFailure::permissionDenied;
-    default: return OpenFailure::otherError;
-    }
-}
-
 RenameResult renameResultOf(int error) {
     switch (error) {
     case EEXIST:
@@ -108,7 +98,7 @@ bool OpenFolder::isOpen() const { return static_cast<bool>(descriptor_); }
 OpenFolder OpenFolder::openArgument(const std::string& path, SystemFailure& failure) {
     OpenFolder folder;
     folder.descriptor_.reset(open(path.c_str(), kFolderFlags));
-    if (!folder.isOpen()) return failed(failure, folderFailureOf(errno), errno);
+    if (!folder.isOpen()) return failed(failure, folderOpenFailureOf(errno), errno);
     struct stat status {};
     if (fstat(static_cast<int>(folder.descriptor_.get()), &status) != 0)
         return failed(failure, OpenFailure::otherError, errno);
@@ -124,7 +114,7 @@ OpenFolder OpenFolder::openChild(const char* name, SystemFailure& failure) const
         const int error = errno;
         // A symbolic link swapped in since the listing: not a folder to enter.
         if (error == ELOOP || error == ENOTDIR) return failed(failure, OpenFailure::moved, error);
-        return failed(failure, folderFailureOf(error), error);
+        return failed(failure, folderOpenFailureOf(error), error);
     }
     struct stat status {};
     if (fstat(static_cast<int>(child.descriptor_.get()), &status) != 0)

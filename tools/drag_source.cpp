@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/support/file_list_data_object.h"
 
 namespace {
@@ -86,16 +87,6 @@ std::string ansiOf(const std::wstring& text) {
     return ansi;
 }
 
-// The arguments in their exact form, from the wide command line.
-std::vector<std::wstring> wideArguments() {
-    int count = 0;
-    LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (arguments == nullptr) return {};
-    std::vector<std::wstring> result(arguments + 1, arguments + count);
-    LocalFree(arguments);
-    return result;
-}
-
 FileListDataObject fileList(const std::vector<std::wstring>& paths, bool wide) {
     if (wide) return FileListDataObject(paths);
     std::vector<std::string> names;
@@ -106,7 +97,7 @@ FileListDataObject fileList(const std::vector<std::wstring>& paths, bool wide) {
 }  // namespace
 
 int main() {
-    std::vector<std::wstring> args = wideArguments();
+    std::vector<std::wstring> args = realsuffix::test::wideArguments();
     const bool wide = !args.empty() && args[0] == L"--wide";
     if (wide) args.erase(args.begin());
     if (args.size() < 3) {

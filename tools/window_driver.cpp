@@ -245,21 +245,10 @@ int usage() {
     return kFailed;
 }
 
-// The arguments in their exact form, from the wide command line: a name the
-// ANSI code page can't express reaches the drag source unchanged.
-std::vector<std::wstring> wideArguments() {
-    int count = 0;
-    LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (arguments == nullptr) return {};
-    std::vector<std::wstring> result(arguments + 1, arguments + count);
-    LocalFree(arguments);
-    return result;
-}
-
 }  // namespace
 
 int main() {
-    std::vector<std::wstring> args = wideArguments();
+    std::vector<std::wstring> args = realsuffix::test::wideArguments();
     if (args.size() >= 2 && args[0] == L"--desktop") {
         if (!enterDesktop(args[1])) return kFailed;
         args.erase(args.begin(), args.begin() + 2);

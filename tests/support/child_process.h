@@ -9,6 +9,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// After windows.h: CommandLineToArgvW.
+#include <shellapi.h>
 
 #include "tests/support/unique_handle.h"
 #else
@@ -37,6 +39,17 @@ inline std::wstring besideThisProgram(const wchar_t* name) {
     GetModuleFileNameW(nullptr, path, MAX_PATH);
     const std::wstring program(path);
     return program.substr(0, program.rfind(L'\\') + 1) + name;
+}
+
+// This program's arguments in their exact form, from the wide command line:
+// a name the ANSI code page can't express arrives unchanged.
+inline std::vector<std::wstring> wideArguments() {
+    int count = 0;
+    LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (arguments == nullptr) return {};
+    std::vector<std::wstring> result(arguments + 1, arguments + count);
+    LocalFree(arguments);
+    return result;
 }
 
 // How a child starts: on another desktop (empty: this one), with its
