@@ -13,26 +13,6 @@
 namespace realsuffix::cli {
 namespace {
 
-// One scan buffer per thread, taken when first needed; running out of
-// memory ends the program the command line's way.
-class ScanBufferOnce final : public ScanBuffer {
-public:
-    ScanBufferOnce() = default;
-    // Takes over a block of kWorkBufferBytes from std::malloc.
-    explicit ScanBufferOnce(char* block) : block_(block) {}
-    ScanBufferOnce(const ScanBufferOnce&) = delete;
-    ScanBufferOnce& operator=(const ScanBufferOnce&) = delete;
-    ~ScanBufferOnce() { std::free(block_); }
-
-    std::span<char> get() override {
-        if (block_ == nullptr) block_ = static_cast<char*>(allocateOrExit(kWorkBufferBytes));
-        return {block_, kWorkBufferBytes};
-    }
-
-private:
-    char* block_ = nullptr;
-};
-
 FileDetection examine(const WalkItem& item, ScanBuffer& scanBuffer) {
     if (item.failure.kind != OpenFailure::none) return {item.failure.kind, {}, item.failure.error};
     ReadOnlyFile file = item.folder ? item.folder->openFile(item.name()) : openArgumentFile(item.path);

@@ -80,23 +80,6 @@ bool isTerminal(std::FILE* stream) {
 #endif
 }
 
-// The scan buffer of the printing thread, for what it examines itself.
-class PrinterScanBuffer final : public ScanBuffer {
-public:
-    PrinterScanBuffer() = default;
-    PrinterScanBuffer(const PrinterScanBuffer&) = delete;
-    PrinterScanBuffer& operator=(const PrinterScanBuffer&) = delete;
-    ~PrinterScanBuffer() { std::free(block_); }
-
-    std::span<char> get() override {
-        if (block_ == nullptr) block_ = static_cast<char*>(allocateOrExit(kWorkBufferBytes));
-        return {block_, kWorkBufferBytes};
-    }
-
-private:
-    char* block_ = nullptr;
-};
-
 // Prints each outcome as it comes, in the format asked for, renames where
 // asked, and remembers whether anything failed. Errors go to stderr as text
 // lines in every format.
@@ -240,7 +223,7 @@ private:
 
     const Options& options_;
     const unsigned splitThreads_;
-    PrinterScanBuffer scanBuffer_;
+    ScanBufferOnce scanBuffer_;
     std::string line_;
     std::string words_;
     bool anyFailed_ = false;

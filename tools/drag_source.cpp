@@ -21,6 +21,7 @@
 
 namespace {
 
+using realsuffix::test::ansiOf;
 using realsuffix::test::FileListDataObject;
 
 // Drops as soon as the left button is up (read from the system, which the
@@ -76,15 +77,6 @@ void waitForPress(HWND window) {
         }
         Sleep(10);
     }
-}
-
-// `text` in the ANSI code page, as the ANSI command line would carry it.
-std::string ansiOf(const std::wstring& text) {
-    const int length =
-        WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string ansi(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), ansi.data(), length, nullptr, nullptr);
-    return ansi;
 }
 
 FileListDataObject fileList(const std::vector<std::wstring>& paths, bool wide) {

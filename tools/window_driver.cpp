@@ -27,6 +27,7 @@
 
 namespace {
 
+using realsuffix::test::ansiOf;
 using realsuffix::test::besideThisProgram;
 using realsuffix::test::ChildProcess;
 using realsuffix::test::UniqueHandle;
@@ -121,15 +122,6 @@ std::string boxText(HWND box) {
 }
 
 // --- Other programs ----------------------------------------------------------
-
-// `text` in the ANSI code page, for messages.
-std::string ansiOf(const std::wstring& text) {
-    const int length =
-        WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string ansi(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), ansi.data(), length, nullptr, nullptr);
-    return ansi;
-}
 
 std::wstring desktopName;  // empty: the default desktop
 

@@ -52,6 +52,16 @@ inline std::vector<std::wstring> wideArguments() {
     return result;
 }
 
+// `text` in the ANSI code page, as an ANSI command line carries it and as
+// DragQueryFileA hands a UTF-16 name on.
+inline std::string ansiOf(const std::wstring& text) {
+    const int length =
+        WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string ansi(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), ansi.data(), length, nullptr, nullptr);
+    return ansi;
+}
+
 // How a child starts: on another desktop (empty: this one), with its
 // standard output thrown away.
 struct ChildOptions {

@@ -12,20 +12,12 @@
 #include <string>
 
 #include "platform/wide_text.h"
+#include "tests/support/child_process.h"
 #include "tests/support/unique_handle.h"
 
 namespace realsuffix::test {
 
 inline std::wstring literalName(const std::wstring& path) { return std::wstring(wideTextOf(literalPath(path))); }
-
-// `text` in the ANSI code page, as DragQueryFileA hands a UTF-16 name on.
-inline std::string ansiOf(const std::wstring& text) {
-    const int length =
-        WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string ansi(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), ansi.data(), length, nullptr, nullptr);
-    return ansi;
-}
 
 // The ANSI `text` in UTF-16.
 inline std::wstring wideOf(const std::string& text) {
