@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/name_glob.h"
+#include "cli/name_order.h"
 
 namespace realsuffix::cli {
 
@@ -96,18 +97,26 @@ private:
     };
 
     void enter(OpenFolder&& folder, std::string path, std::string name = {}) {
-        FolderListing listing = folder.list();
+        const FolderIdentity identity = folder.identity();
+        std::shared_ptr<const OpenFolder> shared = budget_.share(std::move(folder));
+        FolderListing listing = shared->list(foreseer(shared));
         if (listing.failure != OpenFailure::none) {
             visit_(failureItem(std::move(path), {listing.failure, listing.error}));
             return;
         }
-        // std::string compares its bytes as unsigned char: byte order.
-        std::sort(listing.entries.begin(), listing.entries.end(),
-                  [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
-        const FolderIdentity identity = folder.identity();
-        stack_.push_back(
-            {budget_.share(std::move(folder)), identity, std::move(path), std::move(name), std::move(listing.entries)});
+        sortByName(listing.entries);
+        stack_.push_back({std::move(shared), identity, std::move(path), std::move(name), std::move(listing.entries)});
         if (stack_.size() - firstOpen_ > keptOpen_) stack_[firstOpen_++].folder.reset();
+    }
+
+    // Tells of the files the walk will hand on from `folder`, as they are
+    // listed: the ones step() hands on, and no others.
+    EntryListener foreseer(const std::shared_ptr<const OpenFolder>& folder) const {
+        if (!controls_.foreseeFile) return {};
+        return [this, &folder](const FolderEntry& entry) {
+            if (entry.kind == EntryKind::regularFile && !excluded(entry.name))
+                controls_.foreseeFile(folder, entry.name);
+        };
     }
 
     bool excluded(const std::string& name) const {

@@ -57,6 +57,10 @@ struct WalkControls {
     // their folders go: where that thread is the one that finishes items,
     // it finishes them here, or the wait would never end.
     std::function<void()> beforeWaitingForFolders;
+    // Told, on the walk's thread, of each regular file of a folder as the
+    // folder is being listed, before the walk hands it on in its turn: its
+    // examination may start early (see examineInOrder).
+    std::function<void(const std::shared_ptr<const OpenFolder>& folder, const std::string& name)> foreseeFile;
 };
 
 // The walk the options ask for, with the folder budget for `jobs` threads.

@@ -8,15 +8,20 @@
 #include <thread>
 #include <vector>
 
+#include "cli/examined_ahead.h"
 #include "cli/out_of_memory.h"
 
 namespace realsuffix::cli {
 namespace {
 
+FileDetection examineIn(const OpenFolder& folder, const char* name, ScanBuffer& scanBuffer) {
+    return detectFile(folder.openFile(name), scanBuffer);
+}
+
 FileDetection examine(const WalkItem& item, ScanBuffer& scanBuffer) {
     if (item.failure.kind != OpenFailure::none) return {item.failure.kind, {}, item.failure.error};
-    ReadOnlyFile file = item.folder ? item.folder->openFile(item.name()) : openArgumentFile(item.path);
-    return detectFile(std::move(file), scanBuffer);
+    if (item.folder) return examineIn(*item.folder, item.name(), scanBuffer);
+    return detectFile(openArgumentFile(item.path), scanBuffer);
 }
 
 // The items between the oldest one not yet handed on and the newest one
@@ -32,6 +37,9 @@ FileDetection examine(const WalkItem& item, ScanBuffer& scanBuffer) {
 // the waiting counts change under the lock. A slot belongs to the owner until
 // it is produced, then to the one thread that takes it until it is done,
 // then to the owner again.
+//
+// While the walk lists a folder, workers with nothing in the ring examine
+// its files ahead (ExaminedAhead, under the same lock).
 class OrderedWindow {
 public:
     // Takes over `ownScanBlock` (kWorkBufferBytes from std::malloc, or null
@@ -52,6 +60,9 @@ public:
     void add(WalkItem&& item) {
         if (filled_ - consumed_ == slots_.size()) makeRoom(kBatch);
         Slot& slot = slots_[filled_ % slots_.size()];
+        std::optional<FileDetection> outcome = ahead_.take(item);
+        slot.examinedAhead = outcome.has_value();
+        if (outcome) slot.outcome = std::move(*outcome);
         slot.item = std::move(item);
         slot.done = false;
         ++filled_;
@@ -59,9 +70,27 @@ public:
         if (filled_ - produced_ >= kBatch) publish();
     }
 
+    // Owner: `name` in `folder` comes later, once the folder is listed.
+    void foresee(const std::shared_ptr<const OpenFolder>& folder, const std::string& name) {
+        if (!ahead_.isFor(folder)) {
+            std::lock_guard lock(mutex_);
+            ahead_.startLocked(folder);
+        }
+        if (!ahead_.note(name)) return;
+        std::lock_guard lock(mutex_);
+        ahead_.publishLocked();
+        if (idleWorkers_ > 0) workReady_.notify_one();
+    }
+
     // Owner: hands on every item added so far, examining what nobody has
-    // taken, so that all they hold is let go.
-    void drain() { makeRoom(slots_.size()); }
+    // taken, so that all they hold is let go (files noted ahead as well).
+    void drain() {
+        {
+            std::lock_guard lock(mutex_);
+            ahead_.forgetLocked();
+        }
+        makeRoom(slots_.size());
+    }
 
     // Owner: no more items come; workers leave once all are taken.
     void finish() {
@@ -76,13 +105,20 @@ public:
         ScanBufferOnce scanBuffer(scanBlock);
         std::unique_lock lock(mutex_);
         for (;;) {
-            if (taken_ == produced_ && producing_) {
+            if (taken_ == produced_ && producing_ && !ahead_.hasWorkLocked()) {
                 ++idleWorkers_;
-                workReady_.wait(lock, [&] { return taken_ < produced_ || !producing_; });
+                workReady_.wait(lock, [&] { return taken_ < produced_ || !producing_ || ahead_.hasWorkLocked(); });
                 --idleWorkers_;
             }
-            if (taken_ == produced_) return;
-            examineRun(lock, scanBuffer);
+            if (taken_ < produced_) {
+                examineRun(lock, scanBuffer);
+            } else if (!producing_) {
+                return;
+            } else if (ahead_.hasWorkLocked()) {
+                ahead_.examineOne(lock, [&](const OpenFolder& folder, const char* name) {
+                    return examineIn(folder, name, scanBuffer);
+                });
+            }
         }
     }
 
@@ -98,6 +134,7 @@ private:
     struct Slot {
         WalkItem item;
         FileDetection outcome;
+        bool examinedAhead = false;  // outcome is already known
         bool done = false;
     };
 
@@ -168,8 +205,10 @@ private:
         // files when there are more threads than processors.
         if (produced_ - taken_ >= kLongestRun && idleWorkers_ > 0) workReady_.notify_one();
         lock.unlock();
-        for (std::size_t index = first; index < first + count; ++index)
-            slot(index).outcome = examine(slot(index).item, scanBuffer);
+        for (std::size_t index = first; index < first + count; ++index) {
+            Slot& next = slot(index);
+            if (!next.examinedAhead) next.outcome = examine(next.item, scanBuffer);
+        }
         lock.lock();
         for (std::size_t index = first; index < first + count; ++index) slot(index).done = true;
         if (awaited_ != kNobody && awaited_ - first < count) outcomeReady_.notify_one();
@@ -178,6 +217,9 @@ private:
     std::vector<Slot> slots_;
     const OutcomeConsumer& consume_;
     ScanBufferOnce ownScanBuffer_;  // the owner's, for the runs it examines
+    // Files of the folder being listed; at most what idle workers can do
+    // while a large folder is listed.
+    ExaminedAhead ahead_{4096};
     std::size_t threads_ = 1;
     std::mutex mutex_;
     std::condition_variable workReady_, outcomeReady_;
@@ -187,10 +229,11 @@ private:
     bool producing_ = true;
 };
 
-void examineOnThisThread(const ItemProducer& produce, const OutcomeConsumer& consume) {
+void examineOnThisThread(const ForeseeingProducer& produce, const OutcomeConsumer& consume) {
     ScanBufferOnce scanBuffer;
-    // Each item is done with before the next comes: nothing to make room for.
-    produce([&](WalkItem&& item) { consume(item, examine(item, scanBuffer)); }, [] {});
+    // Each item is done with before the next comes: nothing to make room
+    // for, and nobody to examine ahead.
+    produce([&](WalkItem&& item) { consume(item, examine(item, scanBuffer)); }, [] {}, {});
 }
 
 // The worker threads, told to finish and joined however the owner leaves.
@@ -229,6 +272,15 @@ private:
 }  // namespace
 
 void examineInOrder(unsigned jobs, const ItemProducer& produce, const OutcomeConsumer& consume) {
+    examineInOrder(
+        jobs,
+        [&](const WalkVisitor& visit, const std::function<void()>& makeRoom, const ForeseeFile&) {
+            produce(visit, makeRoom);
+        },
+        consume);
+}
+
+void examineInOrder(unsigned jobs, const ForeseeingProducer& produce, const OutcomeConsumer& consume) {
     if (jobs <= 1) {
         examineOnThisThread(produce, consume);
         return;
@@ -246,7 +298,10 @@ void examineInOrder(unsigned jobs, const ItemProducer& produce, const OutcomeCon
     while (workers.count() + 1 < jobs && workers.start()) {
     }
     window.setThreads(workers.count() + 1);
-    produce([&](WalkItem&& item) { window.add(std::move(item)); }, [&] { window.drain(); });
+    produce([&](WalkItem&& item) { window.add(std::move(item)); }, [&] { window.drain(); },
+            [&](const std::shared_ptr<const OpenFolder>& folder, const std::string& name) {
+                window.foresee(folder, name);
+            });
     window.finish();
     window.drain();
 }

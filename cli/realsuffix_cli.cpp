@@ -251,8 +251,9 @@ int examinePaths(const Options& options) {
     WalkControls controls = walkControlsFor(options, jobs);
     examineInOrder(
         jobs,
-        [&](const WalkVisitor& visit, const std::function<void()>& makeRoom) {
+        [&](const WalkVisitor& visit, const std::function<void()>& makeRoom, const ForeseeFile& foresee) {
             controls.beforeWaitingForFolders = makeRoom;
+            controls.foreseeFile = foresee;
             feedPaths(options, controls, splitThreads, visit);
         },
         [&](const WalkItem& item, const FileDetection& outcome) { reporter.report(item, outcome); });

@@ -1,6 +1,7 @@
 // The entries of one folder, as the command line's walk needs them.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,11 @@ struct FolderEntry {
     int error = 0;  // the system's error number, for unknown
 };
 
+// Told of each entry as the listing reads it, before the listing is whole:
+// a caller can start on a large folder's first entries while the system
+// still reads the rest.
+using EntryListener = std::function<void(const FolderEntry& entry)>;
+
 struct FolderListing {
     OpenFailure failure = OpenFailure::none;
     int error = 0;                     // the system's error number behind failure
@@ -40,12 +46,13 @@ FolderListing listFolder(const std::string& path);
 #ifdef _WIN32
 // The same for the folder of the extended path `folder` ("\\?\..."): the
 // entries whose names match `pattern`, as the system matches '*' and '?'.
-FolderListing listExtendedFolder(const std::u16string& folder, std::u16string_view pattern = u"*");
+FolderListing listExtendedFolder(const std::u16string& folder, std::u16string_view pattern = u"*",
+                                 const EntryListener& onEntry = {});
 #endif
 #ifndef _WIN32
 // The same for the folder open as `descriptor` (left open, its position
 // untouched).
-FolderListing listOpenFolder(int descriptor);
+FolderListing listOpenFolder(int descriptor, const EntryListener& onEntry = {});
 #endif
 
 // True when `path` (UTF-8 on Windows) names a folder, following a link given

@@ -49,11 +49,14 @@ FolderListing failedListing(int error) {
     return listing;
 }
 
-FolderListing listDir(DIR* dir) {
+FolderListing listDir(DIR* dir, const EntryListener& onEntry = {}) {
     FolderListing listing;
     errno = 0;
     while (const dirent* entry = readdir(dir)) {
-        if (!isDotOrDotDot(entry->d_name)) listing.entries.push_back(entryOf(dir, *entry));
+        if (!isDotOrDotDot(entry->d_name)) {
+            listing.entries.push_back(entryOf(dir, *entry));
+            if (onEntry) onEntry(listing.entries.back());
+        }
         errno = 0;
     }
     if (errno != 0) {
@@ -81,7 +84,7 @@ FolderListing listFolder(const std::string& path) {
     return listDir(dir.get());
 }
 
-FolderListing listOpenFolder(int descriptor) {
+FolderListing listOpenFolder(int descriptor, const EntryListener& onEntry) {
     // fdopendir takes its descriptor over, and a copy made by dup would share
     // the position: a fresh open of "." lists from the start and leaves the
     // caller's descriptor alone.
@@ -93,7 +96,7 @@ FolderListing listOpenFolder(int descriptor) {
         close(own);
         return failedListing(error);
     }
-    return listDir(dir.get());
+    return listDir(dir.get(), onEntry);
 }
 
 bool isFolder(const char* path) {

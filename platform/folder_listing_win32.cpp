@@ -41,7 +41,8 @@ bool isFolderAttributes(DWORD attributes) {
 
 }  // namespace
 
-FolderListing listExtendedFolder(const std::u16string& folder, std::u16string_view pattern) {
+FolderListing listExtendedFolder(const std::u16string& folder, std::u16string_view pattern,
+                                 const EntryListener& onEntry) {
     FolderListing listing;
     std::u16string query = folder;
     if (query.back() != u'\\') query += u'\\';
@@ -56,8 +57,9 @@ FolderListing listExtendedFolder(const std::u16string& folder, std::u16string_vi
         return listing;
     }
     do {
-        if (!isDotOrDotDot(found.cFileName))
-            listing.entries.push_back({toUtf8(reinterpret_cast<const char16_t*>(found.cFileName)), kindOf(found)});
+        if (isDotOrDotDot(found.cFileName)) continue;
+        listing.entries.push_back({toUtf8(reinterpret_cast<const char16_t*>(found.cFileName)), kindOf(found)});
+        if (onEntry) onEntry(listing.entries.back());
     } while (FindNextFileW(find.get(), &found));
     if (GetLastError() != ERROR_NO_MORE_FILES) listing.failure = OpenFailure::otherError;
     return listing;

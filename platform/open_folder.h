@@ -51,8 +51,9 @@ public:
     // (in failure) when the tree changed meanwhile.
     OpenFolder openParent(FolderIdentity expected, SystemFailure& failure) const;
 
-    // The entries, without "." and "..", in the order the system gives them.
-    FolderListing list() const;
+    // The entries, without "." and "..", in the order the system gives them;
+    // `onEntry` is told of each as it is read.
+    FolderListing list(const EntryListener& onEntry = {}) const;
 
     // Opens the regular file `name` in this folder for reading, never
     // following a symbolic link; anything else is refused without a read.

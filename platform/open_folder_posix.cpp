@@ -130,7 +130,9 @@ OpenFolder OpenFolder::openParent(FolderIdentity expected, SystemFailure& failur
     return parent;
 }
 
-FolderListing OpenFolder::list() const { return listOpenFolder(static_cast<int>(descriptor_.get())); }
+FolderListing OpenFolder::list(const EntryListener& onEntry) const {
+    return listOpenFolder(static_cast<int>(descriptor_.get()), onEntry);
+}
 
 ReadOnlyFile OpenFolder::openFile(const char* name) const {
     return ReadOnlyFile::openAt(static_cast<int>(descriptor_.get()), name, false);

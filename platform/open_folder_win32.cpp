@@ -126,7 +126,7 @@ OpenFolder OpenFolder::openParent(FolderIdentity, SystemFailure& failure) const 
     return {};
 }
 
-FolderListing OpenFolder::list() const { return listExtendedFolder(path_); }
+FolderListing OpenFolder::list(const EntryListener& onEntry) const { return listExtendedFolder(path_, u"*", onEntry); }
 
 ReadOnlyFile OpenFolder::openFile(const char* name) const {
     // One open of the entry itself: a link put in its place is refused.

@@ -1,0 +1,40 @@
+#include "cli/examined_ahead.h"
+
+namespace realsuffix::cli {
+
+void ExaminedAhead::startLocked(const std::shared_ptr<const OpenFolder>& folder) {
+    current_ = std::make_shared<Set>(folder, capacity_);
+}
+
+bool ExaminedAhead::note(const std::string& name) {
+    Set& set = *current_;
+    if (set.noted == capacity_) return false;
+    if (set.noted % kBatch == 0) set.batches.push_back(std::make_unique<Job[]>(kBatch));
+    Job& job = set.job(set.noted);
+    job.name = name;
+    set.byName.emplace(job.name, set.noted);
+    ++set.noted;
+    return set.noted % kBatch == 0 || set.noted == capacity_;
+}
+
+void ExaminedAhead::publishLocked() {
+    if (current_) current_->published = current_->noted;
+}
+
+bool ExaminedAhead::hasWorkLocked() const { return current_ && current_->taken < current_->published; }
+
+std::optional<FileDetection> ExaminedAhead::take(const WalkItem& item) {
+    if (!current_ || item.folder != current_->folder) return std::nullopt;
+    Set& set = *current_;
+    const auto found = set.byName.find(item.name());
+    if (found == set.byName.end()) return std::nullopt;
+    Job& job = set.job(found->second);
+    set.byName.erase(found);
+    State expected = State::queued;
+    if (job.state.compare_exchange_strong(expected, State::dropped, std::memory_order_relaxed)) return std::nullopt;
+    // Still running: examined again in order rather than waited for.
+    if (job.state.load(std::memory_order_acquire) != State::done) return std::nullopt;
+    return std::move(job.outcome);
+}
+
+}  // namespace realsuffix::cli

@@ -1,0 +1,44 @@
+#include "cli/name_order.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace realsuffix::cli {
+namespace {
+
+// A name's first eight bytes as one number that orders like them (shorter
+// names padded with zero bytes), and where the entry is.
+struct SortKey {
+    std::uint64_t prefix;
+    std::uint32_t index;
+};
+
+std::uint64_t prefixOf(const std::string& name) {
+    unsigned char bytes[8] = {};
+    std::memcpy(bytes, name.data(), std::min(name.size(), sizeof bytes));
+    std::uint64_t prefix = 0;
+    for (unsigned char byte : bytes) prefix = prefix << 8 | byte;
+    return prefix;
+}
+
+}  // namespace
+
+void sortByName(std::vector<FolderEntry>& entries) {
+    // Most names differ within their first bytes: comparing numbers and
+    // moving small keys costs far less than comparing and swapping strings.
+    // Equal prefixes fall back on the whole names.
+    std::vector<SortKey> keys(entries.size());
+    for (std::size_t index = 0; index < entries.size(); ++index)
+        keys[index] = {prefixOf(entries[index].name), static_cast<std::uint32_t>(index)};
+    std::sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        return entries[a.index].name < entries[b.index].name;
+    });
+    std::vector<FolderEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const SortKey& key : keys) sorted.push_back(std::move(entries[key.index]));
+    entries = std::move(sorted);
+}
+
+}  // namespace realsuffix::cli
