@@ -32,9 +32,7 @@ public:
     explicit ExaminedAhead(std::size_t capacity) : capacity_(capacity) {}
 
     // Owner: whether the files noted are `folder`'s.
-    bool isFor(const std::shared_ptr<const OpenFolder>& folder) const {
-        return current_ && current_->folder == folder;
-    }
+    bool isFor(const std::shared_ptr<const OpenFolder>& folder) const { return current_ && current_->folder == folder; }
     // Owner, locked: lets go of what was noted and starts on `folder`.
     void startLocked(const std::shared_ptr<const OpenFolder>& folder);
     // Owner: notes the file `name` of the folder started on; true when a

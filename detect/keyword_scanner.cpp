@@ -69,21 +69,15 @@ template <class Bytes>
         any |= (here == kKeywordPairs.first[k]) & (next == kKeywordPairs.second[k]);
 }
 
-// True when any lane of `bytes` is set: folded to 16 bytes and tested as two
-// words.
-template <class Bytes>
-[[gnu::always_inline]] inline bool anySet(const Bytes& bytes) {
-    using Half = Vector16::Bytes;
-    Half folded;
-    __builtin_memcpy(&folded, &bytes, sizeof folded);
-    for (std::size_t half = sizeof folded; half < sizeof bytes; half += sizeof folded) {
-        Half more;
-        __builtin_memcpy(&more, reinterpret_cast<const char*>(&bytes) + half, sizeof more);
-        folded |= more;
-    }
-    std::uint64_t words[2];
-    __builtin_memcpy(words, &folded, sizeof words);
-    return (words[0] | words[1]) != 0;
+// One bit per lane of `bytes`, from the lane's top bit (lanes are all ones or
+// all zeros here): one instruction, where testing the lanes one by one or
+// folding the vector costs several. Not forced inline: the kernel below is
+// generic code, so the kernels of each target are flattened instead.
+[[gnu::target("sse2")]] inline std::uint64_t laneBits(const Vector16::Bytes& bytes) {
+    return static_cast<std::uint32_t>(__builtin_ia32_pmovmskb128(bytes));
+}
+[[gnu::target("avx2")]] inline std::uint64_t laneBits(const Vector32::Bytes& bytes) {
+    return static_cast<std::uint32_t>(__builtin_ia32_pmovmskb256(bytes));
 }
 
 // A block is two vectors: one test of both halves the cost of the test per
@@ -97,23 +91,17 @@ template <class Vector>
         Bytes high;
         candidatesAt(data + block, low);
         candidatesAt(data + block + kWidth, high);
-        const Bytes either = low | high;
-        if (!anySet(either)) continue;
-        std::uint64_t mask = 0;
-        for (std::size_t lane = 0; lane < kWidth; ++lane) {
-            mask |= std::uint64_t{low[lane] != 0} << lane;
-            mask |= std::uint64_t{high[lane] != 0} << (kWidth + lane);
-        }
-        return {block, mask};
+        if (laneBits(low | high) == 0) continue;
+        return {block, laneBits(low) | laneBits(high) << kWidth};
     }
     return {block, 0};
 }
 
-[[gnu::target("sse2")]] Candidates nextCandidates16(std::string_view window, std::size_t block) {
+[[gnu::target("sse2"), gnu::flatten]] Candidates nextCandidates16(std::string_view window, std::size_t block) {
     return nextCandidates<Vector16>(window.data(), window.size(), block);
 }
 
-[[gnu::target("avx2")]] Candidates nextCandidates32(std::string_view window, std::size_t block) {
+[[gnu::target("avx2"), gnu::flatten]] Candidates nextCandidates32(std::string_view window, std::size_t block) {
     return nextCandidates<Vector32>(window.data(), window.size(), block);
 }
 
