@@ -12,7 +12,6 @@ bool ExaminedAhead::note(const std::string& name) {
     if (set.noted % kBatch == 0) set.batches.push_back(std::make_unique<Job[]>(kBatch));
     Job& job = set.job(set.noted);
     job.name = name;
-    set.byName.emplace(job.name, set.noted);
     ++set.noted;
     return set.noted % kBatch == 0 || set.noted == capacity_;
 }
@@ -24,16 +23,14 @@ void ExaminedAhead::publishLocked() {
 bool ExaminedAhead::hasWorkLocked() const { return current_ && current_->taken < current_->published; }
 
 std::optional<FileDetection> ExaminedAhead::take(const WalkItem& item) {
-    if (!current_ || item.folder != current_->folder) return std::nullopt;
-    Set& set = *current_;
-    const auto found = set.byName.find(item.name());
-    if (found == set.byName.end()) return std::nullopt;
-    Job& job = set.job(found->second);
-    set.byName.erase(found);
+    if (!current_ || item.folder != current_->folder || item.foreseenAs >= current_->noted) return std::nullopt;
+    Job& job = current_->job(item.foreseenAs);
     State expected = State::queued;
     if (job.state.compare_exchange_strong(expected, State::dropped, std::memory_order_relaxed)) return std::nullopt;
     // Still running: examined again in order rather than waited for.
-    if (job.state.load(std::memory_order_acquire) != State::done) return std::nullopt;
+    if (expected != State::done) return std::nullopt;
+    std::atomic_thread_fence(std::memory_order_acquire);
+    job.state.store(State::dropped, std::memory_order_relaxed);
     return std::move(job.outcome);
 }
 

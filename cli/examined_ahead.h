@@ -11,8 +11,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "cli/folder_walk.h"
@@ -35,13 +33,15 @@ public:
     bool isFor(const std::shared_ptr<const OpenFolder>& folder) const { return current_ && current_->folder == folder; }
     // Owner, locked: lets go of what was noted and starts on `folder`.
     void startLocked(const std::shared_ptr<const OpenFolder>& folder);
-    // Owner: notes the file `name` of the folder started on; true when a
-    // batch is ready to publish. Past the capacity, files are not noted.
+    // Owner: notes the file `name` of the folder started on, as number
+    // 0, 1, ... in turn (WalkItem::foreseenAs); true when a batch is ready
+    // to publish. Past the capacity, files are not noted.
     bool note(const std::string& name);
     // Owner, locked: lets the workers take what was noted.
     void publishLocked();
-    // Owner: the outcome of `item` if a worker examined it ahead. An item
-    // not yet started is dropped here and never examined ahead.
+    // Owner: the outcome of `item` if a worker examined it ahead, found by
+    // its folder and number. An item not yet started is dropped here and
+    // never examined ahead; each outcome is taken once.
     std::optional<FileDetection> take(const WalkItem& item);
     // Owner, locked: lets go of everything noted (the folder too).
     void forgetLocked() { current_.reset(); }
@@ -76,9 +76,8 @@ private:
         std::shared_ptr<const OpenFolder> folder;
         // Taken a batch at a time, so that a small folder costs little.
         std::vector<std::unique_ptr<Job[]>> batches;
-        std::unordered_map<std::string_view, std::size_t> byName;  // the owner's
-        std::size_t noted = 0;                                     // the owner's
-        std::size_t published = 0, taken = 0;                      // locked
+        std::size_t noted = 0;                 // the owner's
+        std::size_t published = 0, taken = 0;  // locked
     };
 
     // Noted in batches: telling the workers of each file would wake them

@@ -91,31 +91,46 @@ private:
         std::shared_ptr<const OpenFolder> folder;  // null once let go
         FolderIdentity identity;
         std::string path;
-        std::string name;                  // in the folder above; empty for the root
-        std::vector<FolderEntry> entries;  // in byte order of their names
+        std::string name;                     // in the folder above; empty for the root
+        std::vector<FolderEntry> entries;     // in byte order of their names
+        std::vector<std::size_t> foreseenAs;  // each entry's number when told of ahead; empty if none were
         std::size_t next = 0;
     };
 
     void enter(OpenFolder&& folder, std::string path, std::string name = {}) {
         const FolderIdentity identity = folder.identity();
         std::shared_ptr<const OpenFolder> shared = budget_.share(std::move(folder));
-        FolderListing listing = shared->list(foreseer(shared));
+        std::vector<std::size_t> foreseenAs;  // in the order listed
+        FolderListing listing = shared->list(foreseer(shared, foreseenAs));
         if (listing.failure != OpenFailure::none) {
             visit_(failureItem(std::move(path), {listing.failure, listing.error}));
             return;
         }
-        sortByName(listing.entries);
-        stack_.push_back({std::move(shared), identity, std::move(path), std::move(name), std::move(listing.entries)});
+        const std::vector<std::uint32_t> listedAt = sortByName(listing.entries);
+        if (!foreseenAs.empty()) {
+            std::vector<std::size_t> sorted;
+            sorted.reserve(listedAt.size());
+            for (const std::uint32_t position : listedAt) sorted.push_back(foreseenAs[position]);
+            foreseenAs = std::move(sorted);
+        }
+        stack_.push_back({std::move(shared), identity, std::move(path), std::move(name), std::move(listing.entries),
+                          std::move(foreseenAs)});
         if (stack_.size() - firstOpen_ > keptOpen_) stack_[firstOpen_++].folder.reset();
     }
 
     // Tells of the files the walk will hand on from `folder`, as they are
-    // listed: the ones step() hands on, and no others.
-    EntryListener foreseer(const std::shared_ptr<const OpenFolder>& folder) const {
+    // listed (the ones step() hands on, and no others), and notes each
+    // entry's number among them in `foreseenAs`.
+    EntryListener foreseer(const std::shared_ptr<const OpenFolder>& folder,
+                           std::vector<std::size_t>& foreseenAs) const {
         if (!controls_.foreseeFile) return {};
-        return [this, &folder](const FolderEntry& entry) {
-            if (entry.kind == EntryKind::regularFile && !excluded(entry.name))
-                controls_.foreseeFile(folder, entry.name);
+        return [this, &folder, &foreseenAs, told = std::size_t{0}](const FolderEntry& entry) mutable {
+            if (entry.kind != EntryKind::regularFile || excluded(entry.name)) {
+                foreseenAs.push_back(WalkItem::kNotForeseen);
+                return;
+            }
+            foreseenAs.push_back(told++);
+            controls_.foreseeFile(folder, entry.name);
         };
     }
 
@@ -139,6 +154,7 @@ private:
             item.path = joinPath(frame.path, entry.name);
             item.nameOffset = item.path.size() - entry.name.size();
             item.folder = frame.folder;
+            if (!frame.foreseenAs.empty()) item.foreseenAs = frame.foreseenAs[frame.next - 1];
             visit_(std::move(item));
             break;
         }

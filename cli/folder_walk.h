@@ -39,6 +39,10 @@ struct WalkItem {
     // opening anything.
     ItemRole role = ItemRole::file;
     std::string detail;  // for a refused record: "record N: REASON"
+    // The number it had among the files of its folder the walk told of
+    // ahead (WalkControls::foreseeFile: 0 for the first), or kNotForeseen.
+    std::size_t foreseenAs = kNotForeseen;
+    static constexpr std::size_t kNotForeseen = static_cast<std::size_t>(-1);
 
     // The name inside `folder` (the whole path for an argument), ending
     // with the path's NUL.
@@ -58,8 +62,9 @@ struct WalkControls {
     // it finishes them here, or the wait would never end.
     std::function<void()> beforeWaitingForFolders;
     // Told, on the walk's thread, of each regular file of a folder as the
-    // folder is being listed, before the walk hands it on in its turn: its
-    // examination may start early (see examineInOrder).
+    // folder is being listed, before the walk hands it on in its turn (with
+    // its number in WalkItem::foreseenAs): its examination may start early
+    // (see examineInOrder).
     std::function<void(const std::shared_ptr<const OpenFolder>& folder, const std::string& name)> foreseeFile;
 };
 

@@ -24,7 +24,7 @@ std::uint64_t prefixOf(const std::string& name) {
 
 }  // namespace
 
-void sortByName(std::vector<FolderEntry>& entries) {
+std::vector<std::uint32_t> sortByName(std::vector<FolderEntry>& entries) {
     // Most names differ within their first bytes: comparing numbers and
     // moving small keys costs far less than comparing and swapping strings.
     // Equal prefixes fall back on the whole names.
@@ -36,9 +36,15 @@ void sortByName(std::vector<FolderEntry>& entries) {
         return entries[a.index].name < entries[b.index].name;
     });
     std::vector<FolderEntry> sorted;
+    std::vector<std::uint32_t> before;
     sorted.reserve(entries.size());
-    for (const SortKey& key : keys) sorted.push_back(std::move(entries[key.index]));
+    before.reserve(entries.size());
+    for (const SortKey& key : keys) {
+        sorted.push_back(std::move(entries[key.index]));
+        before.push_back(key.index);
+    }
     entries = std::move(sorted);
+    return before;
 }
 
 }  // namespace realsuffix::cli

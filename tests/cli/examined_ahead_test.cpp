@@ -104,7 +104,7 @@ TEST_F(ExaminedAheadTest, AWalkGivesTheOneThreadAnswerWhateverTheJobs) {
     fs::current_path(previous);
 }
 
-TEST_F(ExaminedAheadTest, NamesToldAheadNeedNotMatchWhatIsHandedOn) {
+TEST_F(ExaminedAheadTest, FilesToldAheadNeedNotMatchWhatIsHandedOn) {
     for (std::size_t n = 0; n < 300; ++n) {
         put("one/" + std::to_string(n), contentOf(n));
         put("two/" + std::to_string(n), contentOf(n + 1));
@@ -113,39 +113,46 @@ TEST_F(ExaminedAheadTest, NamesToldAheadNeedNotMatchWhatIsHandedOn) {
     const auto one = std::make_shared<const OpenFolder>(OpenFolder::openArgument((folder_ / "one").string(), failure));
     const auto two = std::make_shared<const OpenFolder>(OpenFolder::openArgument((folder_ / "two").string(), failure));
     ASSERT_TRUE(one->isOpen() && two->isOpen());
-    const auto itemIn = [](const std::shared_ptr<const OpenFolder>& folder, const std::string& name) {
+    const auto itemIn = [](const std::shared_ptr<const OpenFolder>& folder, std::size_t n, std::size_t foreseenAs) {
         WalkItem item;
-        item.path = name;
+        item.path = std::to_string(n);
         item.folder = folder;
+        item.foreseenAs = foreseenAs;
         return item;
+    };
+    // "n: result" for file n, whose content is contentOf(n + shift).
+    const auto line = [](std::size_t n, std::size_t shift) {
+        const std::size_t kind = (n + shift) % 4;
+        return std::to_string(n) + ": " + (kind == 0 ? ".zip" : kind == 2 ? ".doc" : "-");
     };
     for (const unsigned jobs : {1U, 2U, 8U}) {
         std::vector<std::string> expected, seen;
         examineInOrder(
             jobs,
             [&](const WalkVisitor& visit, const std::function<void()>& makeRoom, const ForeseeFile& foresee) {
-                // Told: one's even files, a name that isn't there, then
-                // two's files.
+                // Told: one's even files, then every file of two.
                 EXPECT_EQ(static_cast<bool>(foresee), jobs > 1);
                 if (foresee) {
                     for (std::size_t n = 0; n < 300; n += 2) foresee(one, std::to_string(n));
-                    foresee(one, "missing");
                     for (std::size_t n = 0; n < 300; ++n) foresee(two, std::to_string(n));
                 }
-                // Handed on: every file of one, then room made, then two's
-                // files in reverse, then a name told but never there.
+                // Handed on: one's files with their numbers, though two was
+                // told of since, with room made halfway.
                 for (std::size_t n = 0; n < 300; ++n) {
-                    visit(itemIn(one, std::to_string(n)));
-                    expected.push_back(std::to_string(n) + ": " + (n % 4 == 0 ? ".zip" : n % 4 == 2 ? ".doc" : "-"));
+                    visit(itemIn(one, n, n % 2 == 0 ? n / 2 : WalkItem::kNotForeseen));
+                    expected.push_back(line(n, 0));
                     if (n == 150) makeRoom();
                 }
+                // Then two's in reverse, the first of them twice, and numbers
+                // past those told of.
                 for (std::size_t n = 300; n-- > 0;) {
-                    visit(itemIn(two, std::to_string(n)));
-                    const std::size_t kind = (n + 1) % 4;
-                    expected.push_back(std::to_string(n) + ": " + (kind == 0 ? ".zip" : kind == 2 ? ".doc" : "-"));
+                    visit(itemIn(two, n, n));
+                    expected.push_back(line(n, 1));
                 }
-                visit(itemIn(two, "missing"));
-                expected.push_back("missing: -");
+                visit(itemIn(two, 0, 0));
+                expected.push_back(line(0, 1));
+                visit(itemIn(two, 1, 5000));
+                expected.push_back(line(1, 1));
             },
             [&](const WalkItem& item, const FileDetection& outcome) {
                 const bool decided = outcome.detection.rule != 0;

@@ -17,7 +17,8 @@ std::vector<std::string> namesOf(const std::vector<FolderEntry>& entries) {
 }
 
 // Each set of names, shuffled several ways, comes out in byte order with
-// every entry's kind and error still beside its name.
+// every entry's kind and error still beside its name, and tells where each
+// stood before.
 TEST(NameOrderTest, SortsByTheNamesBytesWithTheirEntries) {
     const std::vector<std::vector<std::string>> cases = {
         {},
@@ -41,8 +42,12 @@ TEST(NameOrderTest, SortsByTheNamesBytesWithTheirEntries) {
             for (const std::string& name : names)
                 entries.push_back({name, EntryKind::unknown, static_cast<int>(name.size())});
             std::shuffle(entries.begin(), entries.end(), random);
-            sortByName(entries);
+            const std::vector<std::string> before = namesOf(entries);
+            const std::vector<std::uint32_t> stood = sortByName(entries);
             EXPECT_EQ(namesOf(entries), expected);
+            ASSERT_EQ(stood.size(), entries.size());
+            for (std::size_t index = 0; index < stood.size(); ++index)
+                EXPECT_EQ(before.at(stood[index]), entries[index].name);
             for (const FolderEntry& entry : entries) EXPECT_EQ(entry.error, static_cast<int>(entry.name.size()));
         }
     }
