@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -59,7 +60,8 @@ protected:
 #ifdef _WIN32
         EXPECT_TRUE(test::writeWideFile(wide(path), content)) << path;
 #else
-        std::ofstream(folder_ / path, std::ios::binary) << content;
+        std::ofstream file(folder_ / path, std::ios::binary);
+        EXPECT_TRUE(file << content) << path;
 #endif
     }
     void makeFolder(const std::string& path) {
@@ -361,35 +363,48 @@ TEST_F(CliEndToEnd, StandardInputFromAFileOrAPipeAndPathLists) {
     put("list.txt", "prog\n\nclip.dat");
     const std::string dll = shown(texts::kDllOrExe);
     const std::string unknown(kUnknownShown);
-    test::RunOptions fromFile;
-    fromFile.inputFile = folder_ / "stdin-excel";
-    expectRun(run({"clip.dat", "-"}, fromFile), (RunCase{{"clip.dat", "-"}, 0, "clip.dat: .zip\n-: .xls\n", ""}));
-    fromFile.inputFile = folder_ / "stdin-list";
-    expectRun(
-        run({"--files-from", "-", "notes.txt"}, fromFile),
-        (RunCase{{"--files-from", "-"}, 0, "notes.txt: " + unknown + "\nclip.dat: .zip\nprog: " + dll + "\n", ""}));
-    expectRun(run({"--files-from", "list.txt"}), (RunCase{{"--files-from", "list.txt"},
-                                                          1,
-                                                          "prog: " + dll + "\n: " + unknown + "\nclip.dat: .zip\n",
-                                                          "realsuffix-cli: : no such file\n"}));
+    // Each with its standard input: a file, a pipe, or none (an empty pipe).
+    struct InputCase {
+        RunCase run;
+        std::string inputFile;
+        std::optional<std::string> piped;
+    };
+    const InputCase cases[] = {
+        {{{"clip.dat", "-"}, 0, "clip.dat: .zip\n-: .xls\n", ""}, "stdin-excel", {}},
+        {{{"--files-from", "-", "notes.txt"}, 0, "notes.txt: " + unknown + "\nclip.dat: .zip\nprog: " + dll + "\n", ""},
+         "stdin-list",
+         {}},
+        {{{"--files-from", "list.txt"},
+          1,
+          "prog: " + dll + "\n: " + unknown + "\nclip.dat: .zip\n",
+          "realsuffix-cli: : no such file\n"},
+         "",
+         {}},
+        {{{"--why", "clip.dat", "-", "clip.dat"},
+          0,
+          "clip.dat: .zip (rule 18: \"PK\" at byte 1)\n-: .xls (rule 20: \"Excel\" at byte 4)\n"
+          "clip.dat: .zip (rule 18: \"PK\" at byte 1)\n",
+          ""},
+         "",
+         "xx Excel"},
+        {{{"-"}, 0, "-: " + unknown + "\n", ""}, "", {}},
+    };
+    for (const InputCase& c : cases) {
+        test::RunOptions options;
+        if (!c.inputFile.empty()) options.inputFile = folder_ / c.inputFile;
+        options.input = c.piped;
+        expectRun(run(c.run.args, options), c.run);
+    }
 
-    test::RunOptions piped;
-    piped.input = "xx Excel";
-    expectRun(run({"--why", "clip.dat", "-", "clip.dat"}, piped),
-              (RunCase{{"--why", "-"},
-                       0,
-                       "clip.dat: .zip (rule 18: \"PK\" at byte 1)\n-: .xls (rule 20: \"Excel\" at byte 4)\n"
-                       "clip.dat: .zip (rule 18: \"PK\" at byte 1)\n",
-                       ""}));
     // Standard input has no name: --rename and --misnamed leave a file
     // named "-" alone.
     put("-", "a file named -");
+    test::RunOptions piped;
     piped.input = "PK";
     EXPECT_EQ(run({"--rename", "-"}, piped).out, "-: .zip\n");
     EXPECT_EQ(run({"--misnamed", "-"}, piped).out, "");
     EXPECT_EQ(read("-"), "a file named -");
     EXPECT_FALSE(exists("-.zip"));
-    EXPECT_EQ(run({"-"}).out, "-: " + unknown + "\n") << "an empty input";
 }
 
 TEST_F(CliEndToEnd, JsonIsUtf8Everywhere) {
