@@ -29,6 +29,7 @@ namespace {
 
 using realsuffix::test::ansiOf;
 using realsuffix::test::besideThisProgram;
+using realsuffix::test::ChildOptions;
 using realsuffix::test::ChildProcess;
 using realsuffix::test::UniqueHandle;
 
@@ -129,7 +130,10 @@ std::wstring desktopName;  // empty: the default desktop
 // output nowhere.
 ChildProcess start(std::wstring commandLine, bool quiet = false) {
     const std::string shown = ansiOf(commandLine);
-    ChildProcess child(std::move(commandLine), {desktopName, quiet});
+    ChildOptions options;
+    options.desktop = desktopName;
+    options.quietOutput = quiet;
+    ChildProcess child(std::move(commandLine), options);
     if (!child.started()) std::fprintf(stderr, "window_driver: can't start %s\n", shown.c_str());
     return child;
 }

@@ -1,45 +1,42 @@
-// realsuffix-cli run as a program on real trees of files: every line against
-// the literal reference, the same bytes whatever -j, --why, --rename and the
-// errors and exit codes.
+// realsuffix-cli run on Linux trees and in Linux conditions: every line of
+// a walk against the literal reference whatever -j, trees swapped for links
+// while they are walked, depth past any path, resource limits, sparse files,
+// pipes and terminals that stop reading, write errors, names no other system
+// takes, mounts. What every platform shares is in cli_end_to_end_test.cpp.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <poll.h>
-#include <pty.h>
-#include <csignal>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <chrono>
 #include <iostream>
 #include <map>
 #include <set>
-#include <thread>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "tests/cli/cli_fixture.h"
 #include "tests/detect/reference_detector.h"
-#include "tests/scratch_folder_test.h"
 #include "texts/gbk_texts.h"
 
-extern char** environ;
-
-namespace realsuffix {
+namespace realsuffix::cli_test {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-
-struct CliRun {
-    int exitCode = -1;
-    std::string out, err;
-};
+using test::RunOptions;
+using test::RunResult;
+using test::UniqueDescriptor;
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -50,107 +47,29 @@ std::string readFile(const fs::path& path) {
 
 void writeFile(const fs::path& path, const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
 
-// The result text as the program prints it on Linux.
-std::string shown(const std::string& result) {
-    if (result == reference::kUnknown) return std::string(texts::kUnknownUtf8);
-    if (result == "\x2E\x64\x6C\x6C\xBB\xF2\x2E\x65\x78\x65") return std::string(texts::kDllOrExeUtf8);
-    return result;
-}
+const std::string kUnknownText(kUnknownShown);
 
-const std::string kUnknownShown = shown(reference::kUnknown);
-
-class CliRunTest : public testing::ScratchFolderTest {
+class CliRunTest : public CliTest {
 protected:
-    CliRunTest() : ScratchFolderTest("realsuffix-cli") {}
-
-    // How a run is set up beyond its arguments.
-    struct Setup {
-        std::string limits;            // shell commands run first ("ulimit -n 64")
-        std::string out;               // stdout's file; by default one that is read back
-        std::vector<std::string> env;  // NAME=VALUE added to the environment
-        std::string input;             // shell commands whose output is piped to stdin
-    };
-    static Setup piping(std::string input) {
-        Setup setup;
-        setup.input = std::move(input);
-        return setup;
-    }
-    static Setup withLimits(std::string limits) {
-        Setup setup;
-        setup.limits = std::move(limits);
-        return setup;
-    }
-    static Setup writingTo(std::string out) {
-        Setup setup;
-        setup.out = std::move(out);
-        return setup;
-    }
-    static Setup withEnvironment(std::vector<std::string> env) {
-        Setup setup;
-        setup.env = std::move(env);
-        return setup;
+    // Runs the program under the shell's `limits` ("ulimit -n 64").
+    RunResult runLimited(const std::string& limits, std::vector<std::string> args) const {
+        args.insert(args.begin(), {"-c", limits + " && exec \"$0\" \"$@\"", cliProgram().string()});
+        RunOptions options;
+        options.folder = folder_;
+        return test::runProgram("/bin/sh", args, options);
     }
 
-    // Runs the program in the test's folder; its output goes through files.
-    CliRun run(std::vector<std::string> args, const Setup& setup = {}) {
-        const std::string outPath = (folder_ / ".." / (folder_.filename().string() + ".out")).string();
-        const std::string errPath = outPath + ".err";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, setup.out.empty() ? outPath.c_str() : setup.out.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
-        const CliRun result = spawnAndWait(commandLine(std::move(args), setup), actions, setup.env);
-        posix_spawn_file_actions_destroy(&actions);
-        CliRun done = result;
-        done.out = setup.out.empty() ? readFile(outPath) : "";
-        done.err = readFile(errPath);
-        fs::remove(outPath);
-        fs::remove(errPath);
-        return done;
+    // Runs the program with its standard output going into `output`.
+    RunResult runInto(int output, const std::vector<std::string>& args) const {
+        RunOptions options;
+        options.output = output;
+        return run(args, options);
     }
 
-    // The program's argv, through the shell when limits come first or a
-    // pipe feeds it.
-    static std::vector<std::string> commandLine(std::vector<std::string> args, const Setup& setup) {
-        std::vector<std::string> argv;
-        if (!setup.input.empty())
-            argv = {"/bin/sh", "-c", "{ " + setup.input + "; } | \"$0\" \"$@\""};
-        else if (!setup.limits.empty())
-            argv = {"/bin/sh", "-c", setup.limits + " && exec \"$0\" \"$@\""};
-        argv.emplace_back(REALSUFFIX_CLI);
-        for (std::string& arg : args) argv.push_back(std::move(arg));
-        return argv;
-    }
-
-    static CliRun spawnAndWait(std::vector<std::string> argv, const posix_spawn_file_actions_t& actions,
-                               const std::vector<std::string>& env = {}) {
-        const pid_t child = spawn(argv, actions, env);
-        CliRun result;
-        if (child > 0) result.exitCode = waitForExit(child);
-        return result;
-    }
-
-    static pid_t spawn(std::vector<std::string>& argv, const posix_spawn_file_actions_t& actions,
-                       const std::vector<std::string>& env = {}) {
-        std::vector<char*> args;
-        for (std::string& arg : argv) args.push_back(arg.data());
-        args.push_back(nullptr);
-        std::vector<std::string> environment(env);
-        for (char** variable = environ; *variable != nullptr; ++variable) environment.emplace_back(*variable);
-        std::vector<char*> envp;
-        for (std::string& variable : environment) envp.push_back(variable.data());
-        envp.push_back(nullptr);
-        pid_t child = 0;
-        if (posix_spawn(&child, args[0], &actions, nullptr, args.data(), envp.data()) != 0) return -1;
-        return child;
-    }
-
-    static int waitForExit(pid_t child) {
-        int status = 0;
-        waitpid(child, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    static RunOptions fed(std::string input) {
+        RunOptions options;
+        options.input = std::move(input);
+        return options;
     }
 };
 
@@ -218,13 +137,13 @@ std::string expectedListing(const std::string& root, const std::vector<std::pair
 TEST_F(CliRunTest, RecursiveListingEqualsTheReferenceWhateverTheJobs) {
     const auto files = makeTree(folder_ / "tree");
     const std::string expected = expectedListing("tree", files);
-    const CliRun one = run({"-r", "-j", "1", "tree"});
+    const RunResult one = run({"-r", "-j", "1", "tree"});
     EXPECT_EQ(one.exitCode, 0) << one.err;
     EXPECT_EQ(one.err, "");
     EXPECT_EQ(one.out, expected);
     // -j goes up to a few threads per processor: 8 on any machine.
     for (const char* jobs : {"2", "8"}) {
-        const CliRun many = run({"-r", "-j", jobs, "tree"});
+        const RunResult many = run({"-r", "-j", jobs, "tree"});
         EXPECT_EQ(many.exitCode, 0) << jobs;
         EXPECT_EQ(many.out, one.out) << "-j " << jobs;
     }
@@ -233,184 +152,6 @@ TEST_F(CliRunTest, RecursiveListingEqualsTheReferenceWhateverTheJobs) {
     std::string brief;
     for (const auto& file : files) brief += shown(reference::detect(file.second)) + "\n";
     EXPECT_EQ(run({"-rb", "tree"}).out, brief);
-}
-
-TEST_F(CliRunTest, ArgumentsInTurnWithFoldersWalkedWhereTheyStand) {
-    writeFile(folder_ / "first", "PK");
-    fs::create_directories(folder_ / "d");
-    writeFile(folder_ / "d" / "inner", "GIF8");
-    writeFile(folder_ / "last", "BM");
-    const CliRun result = run({"-r", "last", "d", "first", "last"});
-    EXPECT_EQ(result.out, "last: .bmp\nd/inner: .gif\nfirst: .zip\nlast: .bmp\n");
-    EXPECT_EQ(result.exitCode, 0);
-}
-
-TEST_F(CliRunTest, WhyTellsTheRuleTheSignatureAndItsPosition) {
-    const std::vector<std::string> contents = {
-        ".RMF",
-        std::string(49, '.') + "M4V",
-        std::string(19, '.') + "AVI",
-        "......JFIF",
-        ".PNG",
-        "MZ",
-        "MZAVI",
-        "PK\x03\x04 Word",
-        "%PDF " + std::string(5000, '.') + "Word Word",
-        "Excel, then Word",
-        std::string(2 << 20, '.') + "Excel",
-        "From: x",
-        "%PDF-1.4",
-        "nothing",
-        "",
-    };
-    std::vector<std::string> args{"--why", "-j", "4"};
-    std::string expected;
-    for (std::size_t index = 0; index < contents.size(); ++index) {
-        const std::string name = "case" + std::to_string(index);
-        writeFile(folder_ / name, contents[index]);
-        args.push_back(name);
-        const reference::Outcome outcome = reference::decide(contents[index]);
-        expected += name + ": " + shown(outcome.result);
-        expected += outcome.rule == 0 ? std::string(" (no rule matched)")
-                                      : " (rule " + std::to_string(outcome.rule) + ": \"" + outcome.signature +
-                                            "\" at byte " + std::to_string(outcome.position) + ")";
-        expected += "\n";
-    }
-    args.push_back("missing");
-    expected += "missing: " + kUnknownShown + " (not read: no such file)\n";
-    const CliRun result = run(args);
-    EXPECT_EQ(result.out, expected);
-    EXPECT_EQ(result.exitCode, 1);
-}
-
-TEST_F(CliRunTest, RulesListTheChain) {
-    const CliRun result = run({"--rules"});
-    EXPECT_EQ(result.exitCode, 0);
-    std::istringstream lines(result.out);
-    std::string line;
-    int number = 0;
-    for (const reference::Rule& rule : reference::rules()) {
-        ASSERT_TRUE(std::getline(lines, line));
-        ++number;
-        EXPECT_TRUE(line.starts_with("rule " + std::to_string(number) + ": \"" + rule.signatures[0] + "\"")) << line;
-        EXPECT_TRUE(line.ends_with(": " + shown(rule.result))) << line;
-        EXPECT_NE(line.find(rule.last < 0 ? std::string(" to end:") : " to " + std::to_string(rule.last) + ":"),
-                  std::string::npos)
-            << line;
-    }
-    EXPECT_FALSE(std::getline(lines, line));
-}
-
-// Every name in `folder` with its content's hash.
-std::map<std::string, std::size_t> snapshot(const fs::path& folder) {
-    std::map<std::string, std::size_t> files;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
-        const std::string name = fs::relative(entry.path(), folder).string();
-        files[name] = entry.is_regular_file() ? std::hash<std::string>()(readFile(entry.path())) : 0;
-    }
-    return files;
-}
-
-TEST_F(CliRunTest, RenameAppendsTheSuffixAndNeverReplaces) {
-    const fs::path d = folder_ / "d";
-    fs::create_directories(d / "dirclash.zip");
-    writeFile(d / "clip", "PK\x03\x04 clip");
-    writeFile(d / "movie.avi", "RIFF....AVI ");
-    writeFile(d / "notes", "nothing here");
-    writeFile(d / "prog", "MZ prog");
-    writeFile(d / "taken", "PK taken");
-    writeFile(d / "taken.zip", "PK the other one");
-    writeFile(d / "dirclash", "PK dirclash");
-    const auto before = snapshot(d);
-
-    // A dry run foresees the clashes the real one meets, in the same words.
-    const CliRun dry = run({"--rename", "-n", "-r", "d"});
-    const std::string renames =
-        "d/clip: .zip\nwould rename d/clip -> d/clip.zip\n"
-        "d/dirclash: .zip\n"
-        "d/movie.avi: .AVI\n"
-        "d/notes: " +
-        kUnknownShown +
-        "\n"
-        "d/prog: .dll\xE6\x88\x96.exe\nwould rename d/prog -> d/prog.dll\xE6\x88\x96.exe\n"
-        "d/taken: .zip\n"
-        "d/taken.zip: .zip\n";
-    EXPECT_EQ(dry.out, renames);
-    EXPECT_EQ(dry.err,
-              "realsuffix-cli: would fail: d/dirclash -> d/dirclash.zip: a file or folder of the new name exists\n"
-              "realsuffix-cli: would fail: d/taken -> d/taken.zip: a file or folder of the new name exists\n");
-    EXPECT_EQ(dry.exitCode, 1);
-    EXPECT_EQ(snapshot(d), before) << "a dry run changes nothing";
-
-    const CliRun real = run({"--rename", "-j", "1", "-r", "d"});
-    EXPECT_EQ(real.out,
-              "d/clip: .zip\nd/clip -> d/clip.zip\n"
-              "d/dirclash: .zip\n"
-              "d/movie.avi: .AVI\n"
-              "d/notes: " +
-                  kUnknownShown +
-                  "\n"
-                  "d/prog: .dll\xE6\x88\x96.exe\nd/prog -> d/prog.dll\xE6\x88\x96.exe\n"
-                  "d/taken: .zip\n"
-                  "d/taken.zip: .zip\n");
-    EXPECT_EQ(real.err,
-              "realsuffix-cli: d/dirclash: a file or folder of the new name exists\n"
-              "realsuffix-cli: d/taken: a file or folder of the new name exists\n");
-    EXPECT_EQ(real.exitCode, 1);
-    auto after = before;
-    after["clip.zip"] = after["clip"];
-    after.erase("clip");
-    after["prog.dll\xE6\x88\x96.exe"] = after["prog"];
-    after.erase("prog");
-    EXPECT_EQ(snapshot(d), after);
-}
-
-TEST_F(CliRunTest, PathsThatCantBeExaminedKeepTheirLine) {
-    writeFile(folder_ / "good", "PK");
-    fs::create_directories(folder_ / "folder");
-    mkfifo((folder_ / "fifo").c_str(), 0600);  // root can't read it either: nothing writes to it
-    const CliRun result = run({"good", "missing", "folder", "fifo", "/dev/zero"});
-    EXPECT_EQ(result.out, "good: .zip\nmissing: " + kUnknownShown + "\nfolder: " + kUnknownShown +
-                              "\nfifo: " + kUnknownShown + "\n/dev/zero: " + kUnknownShown + "\n");
-    EXPECT_EQ(result.err,
-              "realsuffix-cli: missing: no such file\n"
-              "realsuffix-cli: folder: is a folder\n"
-              "realsuffix-cli: fifo: not a regular file\n"
-              "realsuffix-cli: /dev/zero: not a regular file\n");
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(run({"good"}).exitCode, 0);
-    // With -r a FIFO argument is still examined, and refused.
-    EXPECT_EQ(run({"-r", "fifo"}).exitCode, 1);
-}
-
-TEST_F(CliRunTest, HelpVersionAndUsage) {
-    const CliRun help = run({"--help"});
-    EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.out.starts_with("usage: realsuffix-cli [OPTIONS] PATH...\n")) << help.out;
-    EXPECT_NE(help.out.find("--rename"), std::string::npos);
-    EXPECT_EQ(run({"-h"}).out, help.out);
-    const CliRun version = run({"--version"});
-    EXPECT_EQ(version.out, "realsuffix-cli " REALSUFFIX_VERSION "\n");
-    EXPECT_EQ(version.exitCode, 0);
-    // A refused command line says why, then how it is used.
-    const std::vector<std::pair<std::vector<std::string>, std::string>> refusals = {
-        {{}, "no path given"},
-        {{"-q", "good"}, "unknown option '-q'"},
-        {{"--nope"}, "unknown option '--nope'"},
-        {{"-j", "0", "good"}, "-j needs a whole number from 1 to "},
-        {{"-r"}, "no path given"},
-        {{"-n", "good"}, "-n needs --rename"},
-        {{"-", "--files-from", "-"}, "standard input can be read only once"},
-    };
-    for (const auto& [args, reason] : refusals) {
-        const CliRun bad = run(args);
-        EXPECT_EQ(bad.exitCode, 2) << reason;
-        EXPECT_EQ(bad.out, "");
-        EXPECT_TRUE(bad.err.starts_with("realsuffix-cli: " + reason)) << bad.err;
-        const std::size_t usage = bad.err.find('\n') + 1;
-        EXPECT_TRUE(bad.err.substr(usage).starts_with("usage: realsuffix-cli ")) << bad.err;
-        EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 2) << bad.err;
-    }
 }
 
 // --- trees that change, grow deep, or run out of room ------------------------
@@ -474,11 +215,13 @@ TEST_F(CliRunTest, SwapsForLinksNeverLeadOutsideTheTree) {
             writeFile(folder_ / "t" / "file", "PK");
             fs::create_directory_symlink("../outside", folder_ / "t" / "sub-link");
             fs::create_symlink("../outside/secret0", folder_ / "t" / "file-link");
-            CliRun result;
+            RunResult result;
             {
                 const Swapper folders(folder_ / "t" / "sub", folder_ / "t" / "sub-link");
                 const Swapper files(folder_ / "t" / "file", folder_ / "t" / "file-link");
-                result = run(mode.args, withEnvironment(mode.env));
+                RunOptions options;
+                options.environment = mode.env;
+                result = run(mode.args, options);
             }
             bool left = namesIn(outside) != outsideNames || result.out.find(".dll") != std::string::npos ||
                         result.out.find("secret") != std::string::npos;
@@ -536,13 +279,13 @@ TEST_F(CliRunTest, AnyDepthWithASmallStackAndFewDescriptors) {
     bottom += "/bottom";
     for (const char* jobs : {"1", "4"}) {
         const auto start = std::chrono::steady_clock::now();
-        const CliRun result = run({"-j", jobs, "--rename", "-r", "t"}, withLimits("ulimit -s 256 && ulimit -n 64"));
+        const RunResult result = runLimited("ulimit -s 256 && ulimit -n 64", {"-j", jobs, "--rename", "-r", "t"});
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         EXPECT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(result.out, bottom + ": .zip\n" + bottom + " -> " + bottom + ".zip\n") << "-j " << jobs;
         std::cout << "[ figures  ] " << kDepth << " nested folders, -j " << jobs << ": " << took.count() << " s\n";
         // Back to the old name for the next run.
-        const CliRun again = run({"-j", jobs, "-r", "t"}, withLimits("ulimit -s 256 && ulimit -n 64"));
+        const RunResult again = runLimited("ulimit -s 256 && ulimit -n 64", {"-j", jobs, "-r", "t"});
         EXPECT_EQ(again.out, bottom + ".zip: .zip\n");
         std::string renamed = bottom + ".zip";
         fs::path base = folder_;
@@ -566,29 +309,22 @@ TEST_F(CliRunTest, AnyDepthWithASmallStackAndFewDescriptors) {
 TEST_F(CliRunTest, WriteErrorsStopTheRunWithTheReason) {
     fs::create_directories(folder_ / "t");
     for (int n = 0; n < 3000; ++n) writeFile(folder_ / "t" / ("file-with-a-longer-name-" + std::to_string(n)), "PK");
-    const CliRun full = run({"-r", "t"}, writingTo("/dev/full"));
-    EXPECT_EQ(full.exitCode, 1);
-    EXPECT_EQ(full.err, "realsuffix-cli: write error: No space left on device\n");
+    const UniqueDescriptor full(open("/dev/full", O_WRONLY | O_CLOEXEC));
+    ASSERT_TRUE(full);
+    const RunResult noSpace = runInto(full.get(), {"-r", "t"});
+    EXPECT_EQ(noSpace.exitCode, 1);
+    EXPECT_EQ(noSpace.err, "realsuffix-cli: write error: No space left on device\n");
 
     // A reader that has gone, with SIGPIPE ignored as some shells and
-    // runners leave it: the program is told EPIPE and must stop.
-    int pipeEnds[2];
-    ASSERT_EQ(pipe(pipeEnds), 0);
-    close(pipeEnds[0]);
-    const std::string errPath = (folder_ / ".." / "pipe.err").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
+    // runners leave it (the child keeps what is ignored here): the program
+    // is told EPIPE and must stop.
+    test::Pipe readerGone = test::Pipe::make();
+    readerGone.read.reset();
     const auto previous = signal(SIGPIPE, SIG_IGN);
-    const CliRun piped = spawnAndWait(commandLine({"-r", "t"}, {}), actions);
+    const RunResult piped = runInto(readerGone.write.get(), {"-r", "t"});
     signal(SIGPIPE, previous);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
     EXPECT_EQ(piped.exitCode, 1);
-    EXPECT_EQ(readFile(errPath), "realsuffix-cli: write error: Broken pipe\n");
-    fs::remove(errPath);
+    EXPECT_EQ(piped.err, "realsuffix-cli: write error: Broken pipe\n");
 }
 
 TEST_F(CliRunTest, AnInterruptedRunHasPrintedEveryRenameItMade) {
@@ -605,35 +341,31 @@ TEST_F(CliRunTest, AnInterruptedRunHasPrintedEveryRenameItMade) {
         fs::create_directories(folder_ / "t");
         for (int n = 0; n < 3000; ++n)
             writeFile(folder_ / "t" / ("file-with-a-longer-name-" + std::to_string(n)), "PK");
-        int reader = -1, writer = -1;
+        test::Pipe ends;
         if (output.terminal) {
+            int reader = -1, writer = -1;
             ASSERT_EQ(openpty(&reader, &writer, nullptr, nullptr, nullptr), 0);
+            ends.read.reset(reader);
+            ends.write.reset(writer);
+            // Only the copy the child is given goes into it.
+            fcntl(reader, F_SETFD, FD_CLOEXEC);
+            fcntl(writer, F_SETFD, FD_CLOEXEC);
         } else {
-            int ends[2];
-            ASSERT_EQ(pipe(ends), 0);
-            reader = ends[0];
-            writer = ends[1];
+            ends = test::Pipe::make();
         }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, writer, 1);
-        posix_spawn_file_actions_addclose(&actions, reader);
-        posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
-        std::vector<std::string> argv = commandLine({"--rename", "-r", "t"}, {});
-        const pid_t child = spawn(argv, actions);
-        posix_spawn_file_actions_destroy(&actions);
-        close(writer);
-        ASSERT_GT(child, 0);
+        test::ChildOptions options;
+        options.streams.output = ends.write.get();
+        options.folder = folder_;
+        test::ChildProcess child({cliProgram().string(), "--rename", "-r", "t"}, options);
+        ends.write.reset();
+        ASSERT_TRUE(child.started());
         // Once the first line is out, a moment for the buffer to fill.
-        pollfd firstLine{reader, POLLIN, 0};
+        pollfd firstLine{ends.read.get(), POLLIN, 0};
         EXPECT_EQ(poll(&firstLine, 1, 30000), 1) << output.name << ": nothing printed";
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        kill(child, SIGINT);
-        EXPECT_EQ(waitForExit(child), 128 + SIGINT) << output.name << ": the run ended before the interrupt";
-        std::string printed;
-        char buffer[65536];
-        for (ssize_t got; (got = read(reader, buffer, sizeof buffer)) > 0;) printed.append(buffer, got);
-        close(reader);
+        kill(child.processId(), SIGINT);
+        EXPECT_EQ(child.exitCode(30000), 128 + SIGINT) << output.name << ": the run ended before the interrupt";
+        std::string printed = test::readAll(ends.read.get());
         std::erase(printed, '\r');
         std::size_t renamedOnDisk = 0, renamedAndTold = 0;
         for (const fs::directory_entry& entry : fs::directory_iterator(folder_ / "t")) {
@@ -661,7 +393,7 @@ TEST_F(CliRunTest, ThreadsThatCantStartLeaveTheWorkToTheOthers) {
     std::vector<std::string> limits = {"ulimit -v 40000", "ulimit -s 8192 && ulimit -v 16000"};
     if (geteuid() != 0) limits.push_back("ulimit -u 1");
     for (const std::string& limit : limits) {
-        const CliRun result = run({"-j", "8", "-r", "tree"}, withLimits(limit));
+        const RunResult result = runLimited(limit, {"-j", "8", "-r", "tree"});
         EXPECT_EQ(result.exitCode, 0) << limit << ": " << result.err;
         EXPECT_EQ(result.out, expected) << limit;
     }
@@ -677,23 +409,21 @@ TEST_F(CliRunTest, ReasonsAreExact) {
     writeFile(folder_ / nearlyLong, "PK");
     struct ReasonCase {
         std::vector<std::string> args;
-        Setup setup;
         std::string reason;
     };
     const ReasonCase cases[] = {
-        {{"missing"}, {}, "realsuffix-cli: missing: no such file\n"},
-        {{"plain/inside"}, {}, "realsuffix-cli: plain/inside: no such file\n"},
-        {{longName}, {}, "realsuffix-cli: " + longName + ": File name too long\n"},
-        {{"folder"}, {}, "realsuffix-cli: folder: is a folder\n"},
-        {{"fifo"}, {}, "realsuffix-cli: fifo: not a regular file\n"},
-        {{"-r", "missing-folder"}, {}, "realsuffix-cli: missing-folder: no such file\n"},
+        {{"missing"}, "realsuffix-cli: missing: no such file\n"},
+        {{"plain/inside"}, "realsuffix-cli: plain/inside: no such file\n"},
+        {{longName}, "realsuffix-cli: " + longName + ": File name too long\n"},
+        {{"folder"}, "realsuffix-cli: folder: is a folder\n"},
+        {{"fifo"}, "realsuffix-cli: fifo: not a regular file\n"},
+        {{"-r", "missing-folder"}, "realsuffix-cli: missing-folder: no such file\n"},
         {{"--rename", "-n", nearlyLong},
-         {},
          "realsuffix-cli: would fail: " + nearlyLong + " -> " + nearlyLong + ".zip: File name too long\n"},
-        {{"--rename", nearlyLong}, {}, "realsuffix-cli: " + nearlyLong + ": File name too long\n"},
+        {{"--rename", nearlyLong}, "realsuffix-cli: " + nearlyLong + ": File name too long\n"},
     };
     for (const ReasonCase& c : cases) {
-        const CliRun result = run(c.args, c.setup);
+        const RunResult result = run(c.args);
         EXPECT_EQ(result.err, c.reason) << c.args.back().substr(0, 20);
         EXPECT_EQ(result.exitCode, 1) << c.args.back().substr(0, 20);
     }
@@ -753,7 +483,7 @@ TEST_F(CliRunTest, SparseFilesAreDecidedWithoutReadingTheirHoles) {
     constexpr std::uint64_t kHuge = std::uint64_t{15} << 40;
     ASSERT_TRUE(makeSparseFile(folder_ / "huge", kHuge, {{kHuge - 100, "Word"}}));
     const auto start = std::chrono::steady_clock::now();
-    const CliRun huge = run({"--why", "huge"});
+    const RunResult huge = run({"--why", "huge"});
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(huge.out, "huge: .doc (rule 19: \"Word\" at byte " + std::to_string(kHuge - 99) + ")\n");
     EXPECT_LT(took.count(), 1.0);
@@ -768,56 +498,35 @@ TEST_F(CliRunTest, SparseFilesAreDecidedWithoutReadingTheirHoles) {
 // its output in `out`.
 long streamAndMeasure(const fs::path& out, std::vector<std::string> args, std::uint64_t zeros,
                       const std::string& tail) {
-    int feed[2];
-    if (pipe2(feed, O_CLOEXEC) != 0) return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, feed[0], 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    args.insert(args.begin(), REALSUFFIX_CLI);
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t child = -1;
-    const bool started = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(feed[0]);
+    test::Pipe feed = test::Pipe::make();
+    const UniqueDescriptor output(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (!feed.read || !output) return -1;
+    test::ChildOptions options;
+    options.streams = {feed.read.get(), output.get(), test::kNoHandle};
+    args.insert(args.begin(), cliProgram().string());
+    test::ChildProcess child(std::move(args), options);
+    feed.read.reset();
     // A program that dies early must fail the test, not kill it.
     const auto previous = std::signal(SIGPIPE, SIG_IGN);
     const std::vector<char> block(1 << 20, '\0');
-    bool fed = started;
+    bool fed = child.started();
     for (std::uint64_t left = zeros; fed && left > 0;) {
-        const ssize_t wrote = ::write(feed[1], block.data(), std::min<std::uint64_t>(left, block.size()));
+        const ssize_t wrote = ::write(feed.write.get(), block.data(), std::min<std::uint64_t>(left, block.size()));
         fed = wrote > 0;
         left -= fed ? static_cast<std::uint64_t>(wrote) : 0;
     }
-    fed = fed && ::write(feed[1], tail.data(), tail.size()) == static_cast<ssize_t>(tail.size());
+    fed = fed && ::write(feed.write.get(), tail.data(), tail.size()) == static_cast<ssize_t>(tail.size());
     long peak = -1;
-    std::ifstream status("/proc/" + std::to_string(child) + "/status");
+    std::ifstream status("/proc/" + std::to_string(child.processId()) + "/status");
     for (std::string line; fed && std::getline(status, line);)
         if (line.starts_with("VmHWM:")) peak = std::stol(line.substr(6));
-    close(feed[1]);
-    if (started) waitpid(child, nullptr, 0);
+    feed.write.reset();
+    EXPECT_EQ(child.exitCode(600000), 0);
     std::signal(SIGPIPE, previous);
     return peak;
 }
 
-TEST_F(CliRunTest, StandardInputIsReadFromAPipeInBoundedMemory) {
-    writeFile(folder_ / "zip", "PK");
-    const CliRun piped = run({"--why", "zip", "-", "zip"}, piping("printf 'xx Excel'"));
-    EXPECT_EQ(piped.out,
-              "zip: .zip (rule 18: \"PK\" at byte 1)\n-: .xls (rule 20: \"Excel\" at byte 4)\n"
-              "zip: .zip (rule 18: \"PK\" at byte 1)\n");
-    EXPECT_EQ(piped.exitCode, 0) << piped.err;
-    // Standard input has no name: --rename and --misnamed leave a file
-    // named "-" alone.
-    writeFile(folder_ / "-", "a file named -");
-    EXPECT_EQ(run({"--rename", "-"}, piping("printf PK")).out, "-: .zip\n");
-    EXPECT_EQ(run({"--misnamed", "-"}, piping("printf PK")).out, "");
-    EXPECT_EQ(readFile(folder_ / "-"), "a file named -");
-    EXPECT_FALSE(fs::exists(folder_ / "-.zip"));
-    EXPECT_EQ(run({"-"}, piping("true")).out, "-: " + kUnknownShown + "\n");
-
+TEST_F(CliRunTest, StandardInputFromAPipeTakesBoundedMemory) {
     // 3 GiB through a pipe, the keyword at the very end.
     const long peak = streamAndMeasure(folder_ / "out", {"-b", "-"}, std::uint64_t{3} << 30, "Excel");
     EXPECT_EQ(readFile(folder_ / "out"), ".xls\n");
@@ -864,17 +573,17 @@ TEST_F(CliRunTest, PathListsTakeAnyNameAndComeAfterTheArguments) {
     struct ListCase {
         const char* name;
         std::vector<std::string> args;
-        Setup setup;
+        RunOptions options;
         const std::string& expected;
     };
     const ListCase cases[] = {
         {"NUL records from a file", {"-r", "first", "--files0-from", "list0"}, {}, expectedNul},
-        {"NUL records from a pipe", {"-r", "--files0-from", "-", "first"}, piping("cat list0"), expectedNul},
+        {"NUL records from a pipe", {"-r", "--files0-from", "-", "first"}, fed(nulList), expectedNul},
         {"lines from a file", {"-r", "--files-from", "list", "first"}, {}, expectedLines},
-        {"lines from a pipe, 8 jobs", {"-j8", "-r", "--files-from=-", "first"}, piping("cat list"), expectedLines},
+        {"lines from a pipe, 8 jobs", {"-j8", "-r", "--files-from=-", "first"}, fed(lineList), expectedLines},
     };
     for (const ListCase& c : cases) {
-        const CliRun result = run(c.args, c.setup);
+        const RunResult result = run(c.args, c.options);
         EXPECT_EQ(result.out, c.expected) << c.name;
         EXPECT_EQ(result.err, "") << c.name;
         EXPECT_EQ(result.exitCode, 0) << c.name;
@@ -883,8 +592,8 @@ TEST_F(CliRunTest, PathListsTakeAnyNameAndComeAfterTheArguments) {
     // Records that name no path are told by their number and passed over;
     // an empty one is a missing file; a list that isn't there is told.
     writeFile(folder_ / "bad", "first\n\n" + std::string(70000, 'x') + "\nnul\0inside\nfirst\n"s);
-    const CliRun bad = run({"--files-from", "bad", "--files0-from", "absent"});
-    EXPECT_EQ(bad.out, line("first", "ID3x") + ": " + kUnknownShown + "\n" + line("first", "ID3x"));
+    const RunResult bad = run({"--files-from", "bad", "--files0-from", "absent"});
+    EXPECT_EQ(bad.out, line("first", "ID3x") + ": " + kUnknownText + "\n" + line("first", "ID3x"));
     EXPECT_EQ(bad.err,
               "realsuffix-cli: : no such file\n"
               "realsuffix-cli: bad: record 3: longer than 65536 bytes\n"
@@ -982,13 +691,13 @@ TEST_F(CliRunTest, NullAndJsonOutputReadBackToTheNamesAndResults) {
             expected[path] = shown(reference::detect(content));
         }
     }
-    const CliRun nul = run({"-0", "-j", "1", "-r", "t"});
+    const RunResult nul = run({"-0", "-j", "1", "-r", "t"});
     EXPECT_EQ(run({"-0", "-j", "8", "-r", "t"}).out, nul.out);
     std::map<std::string, std::string> seen;
     for (const auto& [path, result] : readNullRecords(nul.out)) seen[path] = result;
     EXPECT_EQ(seen, expected);
 
-    const CliRun json = run({"--json", "-j", "1", "-r", "t"});
+    const RunResult json = run({"--json", "-j", "1", "-r", "t"});
     EXPECT_EQ(run({"--json", "-j", "8", "-r", "t"}).out, json.out);
     EXPECT_NE(json.out.find("\"path_base64\":"), std::string::npos) << "the Latin-1 name isn't UTF-8";
     std::istringstream lines(json.out);
@@ -1007,7 +716,7 @@ TEST_F(CliRunTest, NullAndJsonOutputReadBackToTheNamesAndResults) {
     // Renames: -0 with -n gives the records --rename gives; --json tells
     // done or why not.
     writeFile(folder_ / "t" / "two words.zip", "taken");
-    const CliRun dry0 = run({"-0", "--rename", "-n", "t/two words", "t/line\nbreak"});
+    const RunResult dry0 = run({"-0", "--rename", "-n", "t/two words", "t/line\nbreak"});
     EXPECT_EQ(dry0.out, "t/two words\0.zip\nt/line\nbreak\0.pdf\nt/line\nbreak\0t/line\nbreak.pdf\0"s);
     EXPECT_EQ(dry0.err,
               "realsuffix-cli: would fail: t/two words -> t/two words.zip: "
@@ -1015,19 +724,19 @@ TEST_F(CliRunTest, NullAndJsonOutputReadBackToTheNamesAndResults) {
     const std::string renameObjects =
         "{\"from\":\"t/two words\",\"to\":\"t/two words.zip\",\"done\":false,"
         "\"reason\":\"a file or folder of the new name exists\"}\n";
-    const CliRun dryJson = run({"--json", "--rename", "-n", "t/two words", "t/-dash"});
+    const RunResult dryJson = run({"--json", "--rename", "-n", "t/two words", "t/-dash"});
     EXPECT_EQ(dryJson.out,
               "{\"path\":\"t/two words\",\"result\":\".zip\",\"rule\":18,\"signature\":\"PK\",\"position\":1}\n" +
                   renameObjects +
                   "{\"path\":\"t/-dash\",\"result\":\".dll\xE6\x88\x96.exe\",\"rule\":14,\"signature\":\"MZ\","
                   "\"position\":1}\n{\"from\":\"t/-dash\",\"to\":\"t/-dash.dll\xE6\x88\x96.exe\",\"done\":false}\n");
     EXPECT_EQ(dryJson.exitCode, 1);
-    const CliRun realJson = run({"--json", "--rename", "t/-dash", "missing"});
+    const RunResult realJson = run({"--json", "--rename", "t/-dash", "missing"});
     EXPECT_EQ(realJson.out,
               "{\"path\":\"t/-dash\",\"result\":\".dll\xE6\x88\x96.exe\",\"rule\":14,\"signature\":\"MZ\","
               "\"position\":1}\n{\"from\":\"t/-dash\",\"to\":\"t/-dash.dll\xE6\x88\x96.exe\",\"done\":true}\n"
               "{\"path\":\"missing\",\"result\":\"" +
-                  kUnknownShown + "\",\"rule\":0,\"signature\":\"\",\"position\":0,\"reason\":\"no such file\"}\n");
+                  kUnknownText + "\",\"rule\":0,\"signature\":\"\",\"position\":0,\"reason\":\"no such file\"}\n");
     EXPECT_EQ(realJson.err, "realsuffix-cli: missing: no such file\n");
 }
 
@@ -1041,7 +750,7 @@ TEST_F(CliRunTest, MisnamedListsExactlyWhatRenameWouldRename) {
         if (line.starts_with("would rename ")) wouldRename.insert(line.substr(13, line.find(" -> ") - 13));
     EXPECT_FALSE(wouldRename.empty());
     for (const char* jobs : {"1", "8"}) {
-        const CliRun misnamed = run({"--misnamed", "-j", jobs, "-r", "tree", "missing"});
+        const RunResult misnamed = run({"--misnamed", "-j", jobs, "-r", "tree", "missing"});
         std::set<std::string> listed;
         std::istringstream lines(misnamed.out);
         for (std::string line; std::getline(lines, line);) listed.insert(line.substr(0, line.rfind(": ")));
@@ -1115,4 +824,4 @@ TEST_F(CliRunTest, OneBigFileSplitOverThreadsGivesTheOneThreadAnswer) {
 }
 
 }  // namespace
-}  // namespace realsuffix
+}  // namespace realsuffix::cli_test

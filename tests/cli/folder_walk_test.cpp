@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/scratch_folder_test.h"
+#include "tests/support/scratch_folder.h"
 
 namespace realsuffix::cli {
 namespace {
 
 namespace fs = std::filesystem;
 
-class FolderWalkTest : public testing::ScratchFolderTest {
+class FolderWalkTest : public test::ScratchFolderTest {
 protected:
     FolderWalkTest() : ScratchFolderTest("realsuffix-walk") {}
 

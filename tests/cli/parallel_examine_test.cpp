@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/scratch_folder_test.h"
+#include "tests/support/scratch_folder.h"
 #include "texts/gbk_texts.h"
 
 namespace realsuffix::cli {
@@ -30,7 +30,7 @@ WalkItem numberedItem(std::size_t number, std::shared_ptr<const OpenFolder> fold
     return item;
 }
 
-class ParallelExamineTest : public testing::ScratchFolderTest {
+class ParallelExamineTest : public test::ScratchFolderTest {
 protected:
     ParallelExamineTest() : ScratchFolderTest("realsuffix-pool") {}
 };

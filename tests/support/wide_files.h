@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/wide_text.h"
@@ -43,6 +44,18 @@ inline bool writeWideFile(const std::wstring& path, const std::string& content) 
     DWORD written = 0;
     return WriteFile(file.get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
            written == content.size();
+}
+
+// The file's content; nothing when it can't be read.
+inline std::optional<std::string> readWideFile(const std::wstring& path) {
+    const UniqueHandle file = ownFile(
+        CreateFileW(literalName(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file) return std::nullopt;
+    std::string content;
+    char buffer[4096];
+    DWORD count = 0;
+    while (ReadFile(file.get(), buffer, sizeof buffer, &count, nullptr) && count > 0) content.append(buffer, count);
+    return content;
 }
 
 // The size and an FNV-1a hash of the file's content.
