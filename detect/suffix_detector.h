@@ -57,9 +57,10 @@ inline constexpr std::size_t kFirstBlockBytes = 4096;
 inline constexpr std::size_t kCarryRoomBytes = 64;
 static_assert(KeywordScanner::kCarryBytes <= kCarryRoomBytes);
 static_assert(kMinWorkBufferBytes > kCarryRoomBytes);
-// The scan buffer the program uses: large reads are what make a scan as fast
-// as the disk.
-inline constexpr std::size_t kWorkBufferBytes = (std::size_t{1} << 20) + 64;
+// The scan buffer the program uses: reads large enough that their count
+// costs little, small enough that the scan finds each block still in the
+// processor's cache after the copy (1 MiB blocks scanned 10-20% slower).
+inline constexpr std::size_t kWorkBufferBytes = (std::size_t{256} << 10) + 64;
 
 // The buffer for the whole-content scan, asked for only when the first block
 // of the content decides nothing. It may be taken when first asked for and
