@@ -31,7 +31,7 @@ std::optional<FileDetection> ExaminedAhead::take(const WalkItem& item) {
     if (expected != State::done) return std::nullopt;
     std::atomic_thread_fence(std::memory_order_acquire);
     job.state.store(State::dropped, std::memory_order_relaxed);
-    return std::move(job.outcome);
+    return job.outcome;
 }
 
 }  // namespace realsuffix::cli

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 namespace realsuffix::cli {
 namespace {
@@ -15,10 +14,9 @@ struct SortKey {
 };
 
 std::uint64_t prefixOf(const std::string& name) {
-    unsigned char bytes[8] = {};
-    std::memcpy(bytes, name.data(), std::min(name.size(), sizeof bytes));
     std::uint64_t prefix = 0;
-    for (unsigned char byte : bytes) prefix = prefix << 8 | byte;
+    for (std::size_t index = 0; index < 8; ++index)
+        prefix = prefix << 8 | (index < name.size() ? static_cast<unsigned char>(name[index]) : 0U);
     return prefix;
 }
 

@@ -62,7 +62,7 @@ public:
         Slot& slot = slots_[filled_ % slots_.size()];
         std::optional<FileDetection> outcome = ahead_.take(item);
         slot.examinedAhead = outcome.has_value();
-        if (outcome) slot.outcome = std::move(*outcome);
+        if (outcome) slot.outcome = *outcome;
         slot.item = std::move(item);
         slot.done = false;
         ++filled_;
