@@ -2,8 +2,9 @@
 // that would otherwise wait: while the walk lists and sorts a large folder,
 // nothing is handed out in order yet. A file done ahead is handed on in its
 // turn with that outcome; one not started by then is dropped and examined
-// in order as usual, so nothing is examined for nothing but what the idle
-// threads did.
+// in order as usual. Only threads with nothing else to do work ahead: an
+// outcome that goes unused (its folder let go first, or still being worked
+// out when its turn came) costs a second read of the file, not a wait.
 #pragma once
 
 #include <atomic>
