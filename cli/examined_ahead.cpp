@@ -26,10 +26,10 @@ std::optional<FileDetection> ExaminedAhead::take(const WalkItem& item) {
     if (!current_ || item.folder != current_->folder || item.foreseenAs >= current_->noted) return std::nullopt;
     Job& job = current_->job(item.foreseenAs);
     State expected = State::queued;
-    if (job.state.compare_exchange_strong(expected, State::dropped, std::memory_order_relaxed)) return std::nullopt;
+    // Acquire on failure too: a job found done has its outcome written.
+    if (job.state.compare_exchange_strong(expected, State::dropped, std::memory_order_acquire)) return std::nullopt;
     // Still running: examined again in order rather than waited for.
     if (expected != State::done) return std::nullopt;
-    std::atomic_thread_fence(std::memory_order_acquire);
     job.state.store(State::dropped, std::memory_order_relaxed);
     return job.outcome;
 }
