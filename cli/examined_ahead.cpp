@@ -2,33 +2,55 @@
 
 namespace realsuffix::cli {
 
-void ExaminedAhead::startLocked(const std::shared_ptr<const OpenFolder>& folder) {
-    current_ = std::make_shared<Set>(folder, capacity_);
+bool ExaminedAhead::note(const std::shared_ptr<const OpenFolder>& folder, const std::string& name) {
+    if (folder != notingFolder_) {
+        notingFolder_ = folder;
+        inBatch_ = 0;
+        noted_ = 0;
+    }
+    if (noted_ == capacity_) return false;
+    // A batch is taken once and kept until it is handed over: a folder that
+    // never fills one reuses the last.
+    if (!batch_) batch_ = std::make_unique<Job[]>(kBatch);
+    batch_[inBatch_++].name = name;
+    ++noted_;
+    return inBatch_ == kBatch;
 }
 
-bool ExaminedAhead::note(const std::string& name) {
+std::shared_ptr<const void> ExaminedAhead::publishLocked() {
+    std::shared_ptr<const void> letGo;
+    if (inBatch_ != kBatch) return letGo;
+    if (!current_ || current_->folder != notingFolder_) {
+        letGo = std::move(current_);
+        current_ = std::make_shared<Set>(notingFolder_, capacity_);
+    }
     Set& set = *current_;
-    if (set.noted == capacity_) return false;
-    if (set.noted % kBatch == 0) set.batches.push_back(std::make_unique<Job[]>(kBatch));
-    Job& job = set.job(set.noted);
-    job.name = name;
-    ++set.noted;
-    return set.noted % kBatch == 0 || set.noted == capacity_;
+    set.batches[set.published / kBatch] = std::move(batch_);
+    set.published += kBatch;
+    inBatch_ = 0;
+    return letGo;
 }
 
-void ExaminedAhead::publishLocked() {
-    if (current_) current_->published = current_->noted;
+std::shared_ptr<const void> ExaminedAhead::forgetLocked() {
+    notingFolder_.reset();
+    inBatch_ = 0;
+    noted_ = 0;
+    return std::move(current_);
 }
 
 bool ExaminedAhead::hasWorkLocked() const { return current_ && current_->taken < current_->published; }
 
 std::optional<FileDetection> ExaminedAhead::take(const WalkItem& item) {
-    if (!current_ || item.folder != current_->folder || item.foreseenAs >= current_->noted) return std::nullopt;
+    // `published` changes only on this thread.
+    if (!current_ || item.folder != current_->folder || item.foreseenAs >= current_->published) return std::nullopt;
     Job& job = current_->job(item.foreseenAs);
     State expected = State::queued;
     // Acquire on failure too: a job found done has its outcome written.
     if (job.state.compare_exchange_strong(expected, State::dropped, std::memory_order_acquire)) return std::nullopt;
-    // Still running: examined again in order rather than waited for.
+    if (expected == State::running) {
+        job.state.wait(State::running, std::memory_order_acquire);
+        expected = job.state.load(std::memory_order_acquire);
+    }
     if (expected != State::done) return std::nullopt;
     job.state.store(State::dropped, std::memory_order_relaxed);
     return job.outcome;

@@ -26,26 +26,28 @@ namespace realsuffix::cli {
 // job's atomic state.
 class ExaminedAhead {
 public:
-    // At most `capacity` files of a folder: more can't be done while it is
-    // listed, and each costs the walk a name's copy.
+    // At most `capacity` files of a folder (a multiple of the batch): more
+    // can't be done while it is listed.
     explicit ExaminedAhead(std::size_t capacity) : capacity_(capacity) {}
 
-    // Owner: whether the files noted are `folder`'s.
-    bool isFor(const std::shared_ptr<const OpenFolder>& folder) const { return current_ && current_->folder == folder; }
-    // Owner, locked: lets go of what was noted and starts on `folder`.
-    void startLocked(const std::shared_ptr<const OpenFolder>& folder);
-    // Owner: notes the file `name` of the folder started on, as number
-    // 0, 1, ... in turn (WalkItem::foreseenAs); true when a batch is ready
-    // to publish. Past the capacity, files are not noted.
-    bool note(const std::string& name);
-    // Owner, locked: lets the workers take what was noted.
-    void publishLocked();
+    // Owner: notes the file `name` of `folder`, numbered 0, 1, ... among the
+    // folder's files in turn (WalkItem::foreseenAs); a file of another
+    // folder than the last starts the numbers again. True when a batch is
+    // ready to publish. Past the capacity, files are not noted.
+    bool note(const std::shared_ptr<const OpenFolder>& folder, const std::string& name);
+    // Owner, locked: hands a ready batch to the workers. What it lets go
+    // (the files of the folder before) is handed back, to be released after
+    // the lock.
+    std::shared_ptr<const void> publishLocked();
     // Owner: the outcome of `item` if a worker examined it ahead, found by
-    // its folder and number. An item not yet started is dropped here and
-    // never examined ahead; each outcome is taken once.
+    // its folder and number; one being examined is waited for, not read a
+    // second time (on Windows a second open would block a rename). An item
+    // not yet started is dropped here and never examined ahead; each
+    // outcome is taken once.
     std::optional<FileDetection> take(const WalkItem& item);
-    // Owner, locked: lets go of everything noted (the folder too).
-    void forgetLocked() { current_.reset(); }
+    // Owner, locked: lets go of everything noted (the folders too), handing
+    // it back like publishLocked.
+    std::shared_ptr<const void> forgetLocked();
 
     // Worker, locked: is anything waiting to be examined?
     bool hasWorkLocked() const;
@@ -63,30 +65,33 @@ private:
         std::atomic<State> state{State::queued};
     };
 
-    // The files of one folder. A worker examining a job holds the set, so
-    // that a set let go by the owner stays until that job ends.
+    // Files are noted in batches: telling the workers of each file would
+    // wake them for each, and a folder with fewer files than a batch costs
+    // nothing beyond copying the names.
+    static constexpr std::size_t kBatch = 32;
+
+    // The files of one folder handed to the workers. A worker examining a
+    // job holds the set, so that a set let go by the owner stays until that
+    // job ends.
     struct Set {
-        Set(std::shared_ptr<const OpenFolder> folder, std::size_t capacity) : folder(std::move(folder)) {
-            // Room for every batch's pointer from the start: workers read
-            // the pointers below `published` while the owner adds one past
-            // them, so the array must never move.
-            batches.reserve((capacity + kBatch - 1) / kBatch);
-        }
+        Set(std::shared_ptr<const OpenFolder> folder, std::size_t capacity)
+            : folder(std::move(folder)), batches(capacity / kBatch) {}
         Job& job(std::size_t index) { return batches[index / kBatch][index % kBatch]; }
 
         std::shared_ptr<const OpenFolder> folder;
-        // Taken a batch at a time, so that a small folder costs little.
+        // Sized once: workers read the batches below `published` while the
+        // owner fills the next one.
         std::vector<std::unique_ptr<Job[]>> batches;
-        std::size_t noted = 0;                 // the owner's
-        std::size_t published = 0, taken = 0;  // locked
+        std::size_t published = 0, taken = 0;  // locked; published is also the owner's to read
     };
-
-    // Noted in batches: telling the workers of each file would wake them
-    // for each.
-    static constexpr std::size_t kBatch = 32;
 
     std::size_t capacity_;
     std::shared_ptr<Set> current_;  // replaced locked; read by the owner without the lock
+    // The owner's: the batch being filled, for `notingFolder_`.
+    std::shared_ptr<const OpenFolder> notingFolder_;
+    std::unique_ptr<Job[]> batch_;
+    std::size_t inBatch_ = 0;
+    std::size_t noted_ = 0;  // files of notingFolder_ noted so far
 };
 
 template <class Lock, class Examine>
@@ -99,6 +104,7 @@ void ExaminedAhead::examineOne(Lock& lock, Examine&& examine) {
     lock.unlock();
     job.outcome = examine(*set->folder, job.name.c_str());
     job.state.store(State::done, std::memory_order_release);
+    job.state.notify_all();
     // A set the owner let go meanwhile goes here, outside the lock.
     set.reset();
     lock.lock();

@@ -72,22 +72,20 @@ public:
 
     // Owner: `name` in `folder` comes later, once the folder is listed.
     void foresee(const std::shared_ptr<const OpenFolder>& folder, const std::string& name) {
-        if (!ahead_.isFor(folder)) {
-            std::lock_guard lock(mutex_);
-            ahead_.startLocked(folder);
-        }
-        if (!ahead_.note(name)) return;
+        if (!ahead_.note(folder, name)) return;
+        std::shared_ptr<const void> letGo;  // released after the lock below
         std::lock_guard lock(mutex_);
-        ahead_.publishLocked();
+        letGo = ahead_.publishLocked();
         if (idleWorkers_ > 0) workReady_.notify_one();
     }
 
     // Owner: hands on every item added so far, examining what nobody has
     // taken, so that all they hold is let go (files noted ahead as well).
     void drain() {
+        std::shared_ptr<const void> letGo;
         {
             std::lock_guard lock(mutex_);
-            ahead_.forgetLocked();
+            letGo = ahead_.forgetLocked();
         }
         makeRoom(slots_.size());
     }
@@ -298,10 +296,14 @@ void examineInOrder(unsigned jobs, const ForeseeingProducer& produce, const Outc
     while (workers.count() + 1 < jobs && workers.start()) {
     }
     window.setThreads(workers.count() + 1);
-    produce([&](WalkItem&& item) { window.add(std::move(item)); }, [&] { window.drain(); },
-            [&](const std::shared_ptr<const OpenFolder>& folder, const std::string& name) {
-                window.foresee(folder, name);
-            });
+    // Files are told ahead only to threads that started.
+    ForeseeFile foresee;
+    if (workers.count() > 0) {
+        foresee = [&](const std::shared_ptr<const OpenFolder>& folder, const std::string& name) {
+            window.foresee(folder, name);
+        };
+    }
+    produce([&](WalkItem&& item) { window.add(std::move(item)); }, [&] { window.drain(); }, foresee);
     window.finish();
     window.drain();
 }
