@@ -96,18 +96,60 @@ struct Outcome {
     Contender peer;
 };
 
-Outcome measure(const Scenario& scenario, const Options& options) {
-    Outcome outcome{{scenario.ours}, {scenario.peer}};
-    if (scenario.cache == Cache::evicted) {
-        const std::string data = scenario.data;
-        outcome.ours.prepare = outcome.peer.prepare = [data] { evictFromCache(data); };
-    } else {
-        readThrough(scenario.data);
+// The scenarios on the same files, cached alike, and every command they
+// run: measured in the same interleaved rounds, so that a ratio compares
+// runs made side by side, not minutes apart on a machine whose speed drifts.
+struct Group {
+    std::string data;
+    Cache cache;
+    int rounds = 0;
+    std::vector<Contender> contenders;
+
+    Contender& contender(const std::vector<std::string>& command) {
+        for (Contender& known : contenders)
+            if (known.command == command) return known;
+        return contenders.emplace_back(Contender{command});
     }
-    runInterleavedRounds({&outcome.ours, &outcome.peer}, options.rounds > 0 ? options.rounds : scenario.rounds);
+};
+
+std::vector<Group> groupsOf(const std::vector<Scenario>& table) {
+    std::vector<Group> groups;
+    for (const Scenario& scenario : table) {
+        auto group = std::find_if(groups.begin(), groups.end(), [&](const Group& known) {
+            return known.data == scenario.data && known.cache == scenario.cache;
+        });
+        if (group == groups.end()) group = groups.insert(groups.end(), Group{scenario.data, scenario.cache, 0, {}});
+        group->rounds = std::max(group->rounds, scenario.rounds);
+        group->contender(scenario.ours);
+        group->contender(scenario.peer);
+    }
+    return groups;
+}
+
+void measure(Group& group, const Options& options) {
+    std::vector<Contender*> contenders;
+    for (Contender& contender : group.contenders) {
+        if (group.cache == Cache::evicted) contender.prepare = [data = group.data] { evictFromCache(data); };
+        contenders.push_back(&contender);
+    }
+    if (group.cache == Cache::warm) readThrough(group.data);
+    runInterleavedRounds(contenders, options.rounds > 0 ? options.rounds : group.rounds);
     // Leave the files cached for whatever runs next.
-    if (scenario.cache == Cache::evicted) readThrough(scenario.data);
-    return outcome;
+    if (group.cache == Cache::evicted) readThrough(group.data);
+}
+
+// Each scenario's pair, from the rounds of its group.
+std::vector<Outcome> measureAll(const std::vector<Scenario>& table, const Options& options) {
+    std::vector<Group> groups = groupsOf(table);
+    for (Group& group : groups) measure(group, options);
+    std::vector<Outcome> outcomes;
+    for (const Scenario& scenario : table) {
+        for (Group& group : groups) {
+            if (group.data == scenario.data && group.cache == scenario.cache)
+                outcomes.push_back({group.contender(scenario.ours), group.contender(scenario.peer)});
+        }
+    }
+    return outcomes;
 }
 
 std::string formatSeconds(double seconds) {
@@ -134,7 +176,7 @@ std::string loadAverages() {
     return text;
 }
 
-// One line per run pair while it goes, so that a long bench shows progress.
+// Each scenario's two commands with their medians and peaks.
 void printDetail(const Scenario& scenario, const Outcome& outcome) {
     const auto line = [](const char* who, const Contender& contender) {
         std::string command;
@@ -214,11 +256,8 @@ int main(int argc, char** argv) {
     std::printf("load average at the start: %s (%ld processors)\n", loadAverages().c_str(),
                 ::sysconf(_SC_NPROCESSORS_ONLN));
     std::fflush(stdout);
-    std::vector<Outcome> outcomes;
-    for (const Scenario& scenario : table) {
-        outcomes.push_back(measure(scenario, options));
-        printDetail(scenario, outcomes.back());
-    }
+    const std::vector<Outcome> outcomes = measureAll(table, options);
+    for (std::size_t row = 0; row < table.size(); ++row) printDetail(table[row], outcomes[row]);
     printGoalsTable(table, outcomes);
     std::printf("load average at the end: %s; disk use of the data: %.0f MiB\n", loadAverages().c_str(),
                 static_cast<double>(diskBytesUnder(options.dataDir)) / (1 << 20));
