@@ -106,15 +106,19 @@ inline std::vector<std::wstring> wideArguments() {
     return result;
 }
 
+// `text` in the code page `codePage`.
+inline std::string narrowOf(const std::wstring& text, UINT codePage) {
+    const int length =
+        WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), narrow.data(), length, nullptr,
+                        nullptr);
+    return narrow;
+}
+
 // `text` in the ANSI code page, as an ANSI command line carries it and as
 // DragQueryFileA hands a UTF-16 name on.
-inline std::string ansiOf(const std::wstring& text) {
-    const int length =
-        WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string ansi(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), ansi.data(), length, nullptr, nullptr);
-    return ansi;
-}
+inline std::string ansiOf(const std::wstring& text) { return narrowOf(text, CP_ACP); }
 
 // The UTF-8 `text` in UTF-16.
 inline std::wstring wideOfUtf8(std::string_view text) {

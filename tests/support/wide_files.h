@@ -29,13 +29,7 @@ inline std::wstring wideOf(const std::string& text) {
 }
 
 // `text` in UTF-8, for readable failure messages.
-inline std::string utf8Of(const std::wstring& text) {
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), length, nullptr, nullptr);
-    return utf8;
-}
+inline std::string utf8Of(const std::wstring& text) { return narrowOf(text, CP_UTF8); }
 
 inline bool writeWideFile(const std::wstring& path, const std::string& content) {
     const UniqueHandle file =
