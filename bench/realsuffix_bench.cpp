@@ -112,12 +112,16 @@ struct Group {
     }
 };
 
+std::vector<Group>::iterator groupOf(std::vector<Group>& groups, const Scenario& scenario) {
+    return std::find_if(groups.begin(), groups.end(), [&](const Group& known) {
+        return known.data == scenario.data && known.cache == scenario.cache;
+    });
+}
+
 std::vector<Group> groupsOf(const std::vector<Scenario>& table) {
     std::vector<Group> groups;
     for (const Scenario& scenario : table) {
-        auto group = std::find_if(groups.begin(), groups.end(), [&](const Group& known) {
-            return known.data == scenario.data && known.cache == scenario.cache;
-        });
+        auto group = groupOf(groups, scenario);
         if (group == groups.end()) group = groups.insert(groups.end(), Group{scenario.data, scenario.cache, 0, {}});
         group->rounds = std::max(group->rounds, scenario.rounds);
         group->contender(scenario.ours);
@@ -144,10 +148,8 @@ std::vector<Outcome> measureAll(const std::vector<Scenario>& table, const Option
     for (Group& group : groups) measure(group, options);
     std::vector<Outcome> outcomes;
     for (const Scenario& scenario : table) {
-        for (Group& group : groups) {
-            if (group.data == scenario.data && group.cache == scenario.cache)
-                outcomes.push_back({group.contender(scenario.ours), group.contender(scenario.peer)});
-        }
+        Group& group = *groupOf(groups, scenario);
+        outcomes.push_back({group.contender(scenario.ours), group.contender(scenario.peer)});
     }
     return outcomes;
 }

@@ -50,6 +50,8 @@ struct WalkItem {
 };
 
 using WalkVisitor = std::function<void(WalkItem&&)>;
+// Told of a file `name` in `folder` that the walk will hand on later.
+using ForeseeFile = std::function<void(const std::shared_ptr<const OpenFolder>& folder, const std::string& name)>;
 
 struct WalkControls {
     bool recursive = false;                      // folder arguments stand for the files beneath them
@@ -65,7 +67,7 @@ struct WalkControls {
     // folder is being listed, before the walk hands it on in its turn (with
     // its number in WalkItem::foreseenAs): its examination may start early
     // (see examineInOrder).
-    std::function<void(const std::shared_ptr<const OpenFolder>& folder, const std::string& name)> foreseeFile;
+    ForeseeFile foreseeFile;
 };
 
 // The walk the options ask for, with the folder budget for `jobs` threads.

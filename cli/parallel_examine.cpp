@@ -227,7 +227,7 @@ private:
     bool producing_ = true;
 };
 
-void examineOnThisThread(const ForeseeingProducer& produce, const OutcomeConsumer& consume) {
+void examineOnThisThread(const ItemProducer& produce, const OutcomeConsumer& consume) {
     ScanBufferOnce scanBuffer;
     // Each item is done with before the next comes: nothing to make room
     // for, and nobody to examine ahead.
@@ -270,15 +270,6 @@ private:
 }  // namespace
 
 void examineInOrder(unsigned jobs, const ItemProducer& produce, const OutcomeConsumer& consume) {
-    examineInOrder(
-        jobs,
-        [&](const WalkVisitor& visit, const std::function<void()>& makeRoom, const ForeseeFile&) {
-            produce(visit, makeRoom);
-        },
-        consume);
-}
-
-void examineInOrder(unsigned jobs, const ForeseeingProducer& produce, const OutcomeConsumer& consume) {
     if (jobs <= 1) {
         examineOnThisThread(produce, consume);
         return;

@@ -12,13 +12,11 @@ namespace realsuffix::cli {
 // Feeds the items to examine, in order, to `visit`, on the calling thread of
 // examineInOrder. Before it waits for items it handed out to let go of what
 // they hold (the folders of a walk), it calls `makeRoom`: that thread is the
-// one that finishes them, so without it the wait would never end.
-using ItemProducer = std::function<void(const WalkVisitor& visit, const std::function<void()>& makeRoom)>;
-// The same, also told where to say which files of a folder being listed it
-// will hand on (WalkControls::foreseeFile): threads with nothing to do
-// examine them meanwhile. Empty on one thread: nobody would.
-using ForeseeFile = std::function<void(const std::shared_ptr<const OpenFolder>& folder, const std::string& name)>;
-using ForeseeingProducer =
+// one that finishes them, so without it the wait would never end. It may
+// tell `foresee` which files of a folder being listed it will hand on
+// (WalkControls::foreseeFile): threads with nothing to do examine them
+// meanwhile. `foresee` is empty on one thread: nobody would.
+using ItemProducer =
     std::function<void(const WalkVisitor& visit, const std::function<void()>& makeRoom, const ForeseeFile& foresee)>;
 // Takes each item with its outcome, in the order produced, on the calling
 // thread. A folder that couldn't be listed comes with an outcome unread.
@@ -30,6 +28,5 @@ using OutcomeConsumer = std::function<void(const WalkItem& item, const FileDetec
 // memory stays small on a tree of any size. Each thread keeps one scan
 // buffer for all its files.
 void examineInOrder(unsigned jobs, const ItemProducer& produce, const OutcomeConsumer& consume);
-void examineInOrder(unsigned jobs, const ForeseeingProducer& produce, const OutcomeConsumer& consume);
 
 }  // namespace realsuffix::cli

@@ -22,12 +22,6 @@ class ExaminedAheadTest : public test::ScratchFolderTest {
 protected:
     ExaminedAheadTest() : ScratchFolderTest("realsuffix-ahead") {}
 
-    // Writes the file `path` ("folder/.../name"), making its folders.
-    void put(const std::string& path, const std::string& content) {
-        fs::create_directories((folder_ / path).parent_path());
-        write(path, content);
-    }
-
     // The content of file number `n`: each kind of outcome in turn.
     static std::string contentOf(std::size_t n) {
         switch (n % 4) {
@@ -73,16 +67,16 @@ TEST_F(ExaminedAheadTest, AWalkGivesTheOneThreadAnswerWhateverTheJobs) {
     // A large folder, files before and after a subfolder, an excluded name,
     // and a deep chain walked at a budget of four folders, where the walk
     // must let go of what it noted.
-    for (std::size_t n = 0; n < kLargeFolder; ++n) put("big/" + std::to_string(n), contentOf(n));
+    for (std::size_t n = 0; n < kLargeFolder; ++n) writeMakingFolders("big/" + std::to_string(n), contentOf(n));
     for (std::size_t n = 0; n < 100; ++n) {
-        put("mixed/a" + std::to_string(n), contentOf(n));
-        put("mixed/m/" + std::to_string(n), contentOf(n + 1));
-        put("mixed/z" + std::to_string(n), contentOf(n + 2));
+        writeMakingFolders("mixed/a" + std::to_string(n), contentOf(n));
+        writeMakingFolders("mixed/m/" + std::to_string(n), contentOf(n + 1));
+        writeMakingFolders("mixed/z" + std::to_string(n), contentOf(n + 2));
     }
-    put("mixed/skip.me", "PK");
+    writeMakingFolders("mixed/skip.me", "PK");
     std::string chain = "chain";
     for (int level = 0; level < 20; ++level) {
-        for (std::size_t n = 0; n < 40; ++n) put(chain + "/" + std::to_string(n), contentOf(n + level));
+        for (std::size_t n = 0; n < 40; ++n) writeMakingFolders(chain + "/" + std::to_string(n), contentOf(n + level));
         chain += "/d";
     }
     const fs::path previous = fs::current_path();
@@ -106,8 +100,8 @@ TEST_F(ExaminedAheadTest, AWalkGivesTheOneThreadAnswerWhateverTheJobs) {
 
 TEST_F(ExaminedAheadTest, FilesToldAheadNeedNotMatchWhatIsHandedOn) {
     for (std::size_t n = 0; n < 300; ++n) {
-        put("one/" + std::to_string(n), contentOf(n));
-        put("two/" + std::to_string(n), contentOf(n + 1));
+        writeMakingFolders("one/" + std::to_string(n), contentOf(n));
+        writeMakingFolders("two/" + std::to_string(n), contentOf(n + 1));
     }
     SystemFailure failure;
     const auto one = std::make_shared<const OpenFolder>(OpenFolder::openArgument((folder_ / "one").string(), failure));

@@ -47,10 +47,8 @@ protected:
     }
 
     void makeTree() {
-        for (const char* file : {"t/a.bin", "t/b/c.bin", "t/b/d/e.bin", "t/skip.tmp", "t/skipdir.tmp/f.bin"}) {
-            fs::create_directories((folder_ / file).parent_path());
-            write(file, "PK");
-        }
+        for (const char* file : {"t/a.bin", "t/b/c.bin", "t/b/d/e.bin", "t/skip.tmp", "t/skipdir.tmp/f.bin"})
+            writeMakingFolders(file, "PK");
         fs::create_directories(folder_ / "t" / "empty");
     }
 };

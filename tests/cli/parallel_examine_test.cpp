@@ -56,7 +56,7 @@ TEST_F(ParallelExamineTest, EveryItemOnceInOrderOnTheCallingThread) {
                 bool producedHere = true, consumedHere = true;
                 examineInOrder(
                     jobs,
-                    [&](const WalkVisitor& visit, const std::function<void()>&) {
+                    [&](const WalkVisitor& visit, const std::function<void()>&, const ForeseeFile&) {
                         producedHere = std::this_thread::get_id() == caller;
                         for (std::size_t number = 0; number < count; ++number) {
                             WalkItem item = numberedItem(number);
@@ -86,7 +86,7 @@ TEST_F(ParallelExamineTest, MakingRoomHandsOnEveryItemSoFarAndLetsGoOfWhatItHold
         std::size_t consumed = 0;
         examineInOrder(
             jobs,
-            [&](const WalkVisitor& visit, const std::function<void()>& makeRoom) {
+            [&](const WalkVisitor& visit, const std::function<void()>& makeRoom, const ForeseeFile&) {
                 std::size_t produced = 0;
                 for (const std::size_t more : {1U, 10U, 600U, 5000U}) {
                     for (std::size_t n = 0; n < more; ++n) visit(numberedItem(produced++, folder));
@@ -122,7 +122,7 @@ TEST_F(ParallelExamineTest, AWalkAtItsFolderBudgetFinishesWhateverTheJobs) {
         std::vector<std::string> seen;
         examineInOrder(
             jobs,
-            [&](const WalkVisitor& visit, const std::function<void()>& makeRoom) {
+            [&](const WalkVisitor& visit, const std::function<void()>& makeRoom, const ForeseeFile&) {
                 controls.beforeWaitingForFolders = makeRoom;
                 walkArguments(args, controls, visit);
             },

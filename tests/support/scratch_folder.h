@@ -118,6 +118,11 @@ protected:
 
     // Writes `content` to the file `name` in the folder; returns its path.
     std::string write(const std::string& name, const std::string& content) { return scratch_->write(name, content); }
+    // The same for `path` ("folder/.../name"), making its folders first.
+    std::string writeMakingFolders(const std::string& path, const std::string& content) {
+        std::filesystem::create_directories((folder_ / path).parent_path());
+        return write(path, content);
+    }
 
     std::filesystem::path folder_;
 
