@@ -67,9 +67,10 @@ void writeError(std::string_view line) {
     write(stderr, line);
 }
 
+// Asked once: each asking reads a file of the system's.
 unsigned processorCount() {
-    const unsigned count = std::thread::hardware_concurrency();
-    return count == 0 ? 1 : count;
+    static const unsigned count = std::max(std::thread::hardware_concurrency(), 1U);
+    return count;
 }
 
 bool isTerminal(std::FILE* stream) {
