@@ -102,7 +102,7 @@ void ExaminedAhead::examineOne(Lock& lock, Examine&& examine) {
     // The owner may have dropped it, its turn having come.
     if (!job.state.compare_exchange_strong(expected, State::running, std::memory_order_acquire)) return;
     lock.unlock();
-    job.outcome = examine(*set->folder, job.name.c_str());
+    job.outcome = examine(set->folder, job.name.c_str());
     job.state.store(State::done, std::memory_order_release);
     job.state.notify_all();
     // A set the owner let go meanwhile goes here, outside the lock.

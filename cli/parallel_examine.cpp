@@ -10,18 +10,27 @@
 
 #include "cli/examined_ahead.h"
 #include "cli/out_of_memory.h"
+#include "platform/own_descriptor_table.h"
 
 namespace realsuffix::cli {
 namespace {
 
-FileDetection examineIn(const OpenFolder& folder, const char* name, ScanBuffer& scanBuffer) {
-    return detectFile(folder.openFile(name), scanBuffer);
+// Each thread opens files through its own OwnDescriptorTable: the workers'
+// have tables of their own where the system allows, the calling thread's
+// never does.
+struct ThreadTools {
+    OwnDescriptorTable& table;
+    ScanBuffer& scanBuffer;
+};
+
+FileDetection examineIn(const std::shared_ptr<const OpenFolder>& folder, const char* name, ThreadTools tools) {
+    return detectFile(tools.table.openFile(folder, name), tools.scanBuffer);
 }
 
-FileDetection examine(const WalkItem& item, ScanBuffer& scanBuffer) {
+FileDetection examine(const WalkItem& item, ThreadTools tools) {
     if (item.failure.kind != OpenFailure::none) return {item.failure.kind, {}, item.failure.error};
-    if (item.folder) return examineIn(*item.folder, item.name(), scanBuffer);
-    return detectFile(openArgumentFile(item.path), scanBuffer);
+    if (item.folder) return examineIn(item.folder, item.name(), tools);
+    return detectFile(openArgumentFile(item.path), tools.scanBuffer);
 }
 
 // The items between the oldest one not yet handed on and the newest one
@@ -98,9 +107,13 @@ public:
         workReady_.notify_all();
     }
 
-    // Worker: examines runs until no more items come and none is left.
-    void work(char* scanBlock) {
+    // Worker: examines runs until no more items come and none is left; in a
+    // descriptor table of its own when `ownTable` says so.
+    void work(char* scanBlock, bool ownTable) {
+        OwnDescriptorTable table;
+        if (ownTable) table.enter();
         ScanBufferOnce scanBuffer(scanBlock);
+        const ThreadTools tools{table, scanBuffer};
         std::unique_lock lock(mutex_);
         for (;;) {
             if (taken_ == produced_ && producing_ && !ahead_.hasWorkLocked()) {
@@ -109,12 +122,12 @@ public:
                 --idleWorkers_;
             }
             if (taken_ < produced_) {
-                examineRun(lock, scanBuffer);
+                examineRun(lock, tools);
             } else if (!producing_) {
                 return;
             } else if (ahead_.hasWorkLocked()) {
-                ahead_.examineOne(lock, [&](const OpenFolder& folder, const char* name) {
-                    return examineIn(folder, name, scanBuffer);
+                ahead_.examineOne(lock, [&](const std::shared_ptr<const OpenFolder>& folder, const char* name) {
+                    return examineIn(folder, name, tools);
                 });
             }
         }
@@ -181,7 +194,7 @@ private:
             if (handOnDone(lock)) continue;
             if (slots_.size() - (filled_ - consumed_) >= wanted) return;
             if (taken_ < produced_) {
-                examineRun(lock, ownScanBuffer_);
+                examineRun(lock, {ownTable_, ownScanBuffer_});
                 continue;
             }
             awaited_ = consumed_;
@@ -192,7 +205,7 @@ private:
 
     // With the lock held: takes the oldest items nobody has taken, examines
     // them with the lock let go, and marks them done.
-    void examineRun(std::unique_lock<std::mutex>& lock, ScanBuffer& scanBuffer) {
+    void examineRun(std::unique_lock<std::mutex>& lock, ThreadTools tools) {
         const std::size_t first = taken_;
         // A share of what is left that shrinks as it runs out, so that the
         // threads finish together even when some files are long to scan.
@@ -205,7 +218,7 @@ private:
         lock.unlock();
         for (std::size_t index = first; index < first + count; ++index) {
             Slot& next = slot(index);
-            if (!next.examinedAhead) next.outcome = examine(next.item, scanBuffer);
+            if (!next.examinedAhead) next.outcome = examine(next.item, tools);
         }
         lock.lock();
         for (std::size_t index = first; index < first + count; ++index) slot(index).done = true;
@@ -214,7 +227,9 @@ private:
 
     std::vector<Slot> slots_;
     const OutcomeConsumer& consume_;
-    ScanBufferOnce ownScanBuffer_;  // the owner's, for the runs it examines
+    // The owner's, for the runs it examines.
+    ScanBufferOnce ownScanBuffer_;
+    OwnDescriptorTable ownTable_;
     // Files of the folder being listed; at most what idle workers can do
     // while a large folder is listed.
     ExaminedAhead ahead_{4096};
@@ -229,15 +244,17 @@ private:
 
 void examineOnThisThread(const ItemProducer& produce, const OutcomeConsumer& consume) {
     ScanBufferOnce scanBuffer;
+    OwnDescriptorTable sharedTable;
     // Each item is done with before the next comes: nothing to make room
     // for, and nobody to examine ahead.
-    produce([&](WalkItem&& item) { consume(item, examine(item, scanBuffer)); }, [] {}, {});
+    produce([&](WalkItem&& item) { consume(item, examine(item, {sharedTable, scanBuffer})); }, [] {}, {});
 }
 
 // The worker threads, told to finish and joined however the owner leaves.
 class Workers {
 public:
-    explicit Workers(OrderedWindow& window) : window_(window) {}
+    // With `ownTables`, each worker moves to a descriptor table of its own.
+    Workers(OrderedWindow& window, bool ownTables) : window_(window), ownTables_(ownTables) {}
     Workers(const Workers&) = delete;
     Workers& operator=(const Workers&) = delete;
     ~Workers() {
@@ -252,7 +269,7 @@ public:
         char* scanBlock = static_cast<char*>(std::malloc(kWorkBufferBytes));
         if (scanBlock == nullptr) return false;
         try {
-            threads_.emplace_back([this, scanBlock] { window_.work(scanBlock); });
+            threads_.emplace_back([this, scanBlock] { window_.work(scanBlock, ownTables_); });
             return true;
         } catch (const std::system_error&) {
             std::free(scanBlock);
@@ -264,6 +281,7 @@ public:
 
 private:
     OrderedWindow& window_;
+    const bool ownTables_;
     std::vector<std::thread> threads_;
 };
 
@@ -281,7 +299,9 @@ void examineInOrder(unsigned jobs, const ItemProducer& produce, const OutcomeCon
     // This thread's scan buffer is taken before any worker's: when memory
     // is short, the workers are the ones that don't start.
     OrderedWindow window(ring, consume, static_cast<char*>(std::malloc(kWorkBufferBytes)));
-    Workers workers(window);
+    // Asked before any folder is open: a worker's table starts as a copy of
+    // this one.
+    Workers workers(window, OwnDescriptorTable::available());
     // A thread the system won't start leaves its share to those that
     // started, down to this thread alone.
     while (workers.count() + 1 < jobs && workers.start()) {

@@ -26,7 +26,9 @@ using OutcomeConsumer = std::function<void(const WalkItem& item, const FileDetec
 // one; the calling thread is one of them), while `consume` takes the
 // outcomes in order. At most a bounded window of items is held at once, so
 // memory stays small on a tree of any size. Each thread keeps one scan
-// buffer for all its files.
+// buffer for all its files; the threads started here open them in
+// descriptor tables of their own where the system allows
+// (OwnDescriptorTable).
 void examineInOrder(unsigned jobs, const ItemProducer& produce, const OutcomeConsumer& consume);
 
 }  // namespace realsuffix::cli

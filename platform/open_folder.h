@@ -66,6 +66,9 @@ public:
     RenameResult foreseeRename(const char* oldName, const char* newName) const;
 
 private:
+    // Copies the descriptor into a worker's own table.
+    friend class OwnDescriptorTable;
+
 #ifdef _WIN32
     std::u16string path_;  // the extended form, "\\?\..."
     // The folder itself, held open without delete sharing: while the walk

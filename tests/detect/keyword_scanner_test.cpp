@@ -76,9 +76,9 @@ TEST(KeywordScanner, KeywordsAcrossWindowSeams) {
             for (std::size_t at = cut - std::min<std::size_t>(cut, 6); at <= cut + 1; ++at) {
                 std::string content = quiet;
                 content.replace(at, keyword.size(), keyword);
-                expectEveryKernelAsScalar(content, {cut, content.size()},
-                                          std::string(keyword) + " at " + std::to_string(at) + ", cut at " +
-                                              std::to_string(cut));
+                expectEveryKernelAsScalar(
+                    content, {cut, content.size()},
+                    std::string(keyword) + " at " + std::to_string(at) + ", cut at " + std::to_string(cut));
             }
         }
     }
@@ -88,8 +88,8 @@ TEST(KeywordScanner, KeywordsAcrossWindowSeams) {
 // quick test, some hold a keyword, some hold both.
 TEST(KeywordScanner, RandomContentOfTheKeywordsLetters) {
     std::mt19937 random(7);
-    const std::vector<std::string> pieces = {"W", "o", "r", "d", "E", "x", "c", "e", "l", "Wo", "or", "Ex", "xc", "Word",
-                                             "Excel", "Wor", "Exce"};
+    const std::vector<std::string> pieces = {"W",  "o",  "r",  "d",  "E",    "x",     "c",   "e",   "l",
+                                             "Wo", "or", "Ex", "xc", "Word", "Excel", "Wor", "Exce"};
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
     for (int round = 0; round < 3000; ++round) {
         std::string content;

@@ -1,0 +1,54 @@
+// A worker thread's own table of open descriptors. The threads of a process
+// share one table: on Linux every open and close takes its lock, and every
+// lookup of a name in a folder descriptor the threads share, and every read,
+// counts a reference on a shared descriptor. Two threads reading many small
+// files wait on each other for that. A worker with a table of its own meets
+// none of it; it reaches each folder the walk opens later through a copy of
+// the folder's descriptor in its own table, made when its first file comes.
+// Elsewhere, and where the system refuses, threads keep the shared table.
+#pragma once
+
+#include <memory>
+
+#include "platform/open_folder.h"
+
+namespace realsuffix {
+
+class OwnDescriptorTable {
+public:
+    // Whether a thread can take a table of its own and copy descriptors into
+    // it here. Asked on a thread of the shared table.
+    static bool available();
+
+    OwnDescriptorTable() = default;
+    OwnDescriptorTable(const OwnDescriptorTable&) = delete;
+    OwnDescriptorTable& operator=(const OwnDescriptorTable&) = delete;
+
+    // Moves the calling thread to a table of its own, a copy of the shared
+    // one as it is now; false when it stays on the shared table. Called on the
+    // thread that uses this object, before it opens anything, where
+    // available() said so. The descriptors copied with the table stay open
+    // until the thread ends.
+    bool enter();
+
+    // Opens the regular file `name` in `folder` as OpenFolder::openFile does.
+    // In a table of its own, through a copy of the folder's descriptor,
+    // checked to be the same folder and kept while that folder's files come.
+    ReadOnlyFile openFile(const std::shared_ptr<const OpenFolder>& folder, const char* name);
+
+private:
+    bool entered_ = false;
+#if defined(__linux__)
+    // The process, to copy descriptors from its table (the one the thread
+    // that started the process uses, shared by every thread that didn't
+    // move).
+    UniqueResource<NativeFilePolicy> process_;
+    // The folder of the copy below; a weak reference, so that a folder let
+    // go and another made at the same address are never taken for each
+    // other.
+    std::weak_ptr<const OpenFolder> copied_;
+    OpenFolder copy_;
+#endif
+};
+
+}  // namespace realsuffix

@@ -1,0 +1,154 @@
+// A thread with a descriptor table of its own reaches the folders opened
+// after it moved, and each folder's own files: never those of a folder let
+// go before, though the new one takes the old one's descriptor number and,
+// as often as not, its address.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/own_descriptor_table.h"
+#include "tests/support/scratch_folder.h"
+
+namespace realsuffix {
+namespace {
+
+class OwnDescriptorTableTest : public test::ScratchFolderTest {
+protected:
+    OwnDescriptorTableTest() : ScratchFolderTest("own-table") {}
+
+    std::shared_ptr<const OpenFolder> openFolder(const std::string& name) {
+        SystemFailure failure;
+        auto folder = std::make_shared<const OpenFolder>(OpenFolder::openArgument((folder_ / name).string(), failure));
+        EXPECT_TRUE(folder->isOpen()) << name;
+        return folder;
+    }
+};
+
+std::string firstBytes(ReadOnlyFile file) {
+    if (!file.isOpen()) return "(not open)";
+    std::array<char, 16> bytes{};
+    const std::optional<std::size_t> got = file.read(bytes.data(), bytes.size());
+    return got ? std::string(bytes.data(), *got) : "(read failed)";
+}
+
+// Runs `steps` on a thread that moved to a table of its own, each step
+// started by the test's thread and waited for: the folders are opened and
+// let go on the test's thread in between.
+class Worker {
+public:
+    Worker() {
+        thread_ = std::thread([this] {
+            OwnDescriptorTable table;
+            entered_ = table.enter();
+            for (;;) {
+                std::function<void(OwnDescriptorTable&)> step;
+                {
+                    std::unique_lock lock(mutex_);
+                    ready_.wait(lock, [&] { return step_ || done_; });
+                    if (!step_) return;
+                    step = std::move(step_);
+                }
+                step(table);
+                std::lock_guard lock(mutex_);
+                step_ = nullptr;
+                ready_.notify_all();
+            }
+        });
+    }
+    ~Worker() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+            ready_.notify_all();
+        }
+        thread_.join();
+    }
+
+    void run(std::function<void(OwnDescriptorTable&)> step) {
+        std::unique_lock lock(mutex_);
+        step_ = std::move(step);
+        ready_.notify_all();
+        ready_.wait(lock, [&] { return !step_; });
+    }
+    bool entered() const { return entered_; }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::function<void(OwnDescriptorTable&)> step_;
+    bool done_ = false;
+    std::atomic<bool> entered_{false};
+    std::thread thread_;
+};
+
+TEST_F(OwnDescriptorTableTest, ReachesEachFolderOpenedLaterAndOnlyItsFiles) {
+    if (!OwnDescriptorTable::available()) GTEST_SKIP() << "the system keeps threads on one table";
+    writeMakingFolders("a/name", "AAAA");
+    writeMakingFolders("b/name", "BBBB");
+    writeMakingFolders("c/name", "CCCC");
+    Worker worker;
+    std::string seen;
+    worker.run([](OwnDescriptorTable&) {});
+    ASSERT_TRUE(worker.entered());
+
+    std::shared_ptr<const OpenFolder> folder = openFolder("a");
+    worker.run([&](OwnDescriptorTable& table) { seen = firstBytes(table.openFile(folder, "name")); });
+    EXPECT_EQ(seen, "AAAA");
+    // Let go, and the next folder opened in its place.
+    folder.reset();
+    folder = openFolder("b");
+    worker.run([&](OwnDescriptorTable& table) { seen = firstBytes(table.openFile(folder, "name")); });
+    EXPECT_EQ(seen, "BBBB");
+    // Two folders in turn, back and forth.
+    const std::shared_ptr<const OpenFolder> other = openFolder("c");
+    const std::pair<std::shared_ptr<const OpenFolder>, std::string> turns[] = {
+        {other, "CCCC"}, {folder, "BBBB"}, {other, "CCCC"}};
+    for (const auto& [which, expected] : turns) {
+        worker.run([&](OwnDescriptorTable& table) { seen = firstBytes(table.openFile(which, "name")); });
+        EXPECT_EQ(seen, expected);
+    }
+}
+
+TEST_F(OwnDescriptorTableTest, FilesTheWorkerOpensStayOutOfTheSharedTable) {
+    if (!OwnDescriptorTable::available()) GTEST_SKIP() << "the system keeps threads on one table";
+    writeMakingFolders("a/name", "AAAA");
+    const std::shared_ptr<const OpenFolder> folder = openFolder("a");
+    Worker worker;
+    // The number the shared table hands out next, before and after the
+    // worker holds a file open: the same when the worker's is elsewhere.
+    const auto nextFree = [] {
+        const int probe = ::open("/", O_RDONLY | O_CLOEXEC);
+        ::close(probe);
+        return probe;
+    };
+    const int before = nextFree();
+    std::optional<ReadOnlyFile> held;
+    worker.run([&](OwnDescriptorTable& table) { held = table.openFile(folder, "name"); });
+    const bool opened = held->isOpen();
+    const int during = nextFree();
+    // Closed on the worker: its number means something else here.
+    worker.run([&](OwnDescriptorTable&) { held.reset(); });
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(during, before);
+}
+
+TEST_F(OwnDescriptorTableTest, WithoutATableOfItsOwnOpensThroughTheFolder) {
+    writeMakingFolders("a/name", "AAAA");
+    const std::shared_ptr<const OpenFolder> folder = openFolder("a");
+    OwnDescriptorTable shared;
+    EXPECT_EQ(firstBytes(shared.openFile(folder, "name")), "AAAA");
+    EXPECT_EQ(shared.openFile(folder, "missing").failure(), OpenFailure::noSuchFile);
+}
+
+}  // namespace
+}  // namespace realsuffix
