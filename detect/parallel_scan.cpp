@@ -149,22 +149,35 @@ bool joinParts(const std::vector<Part>& parts, KeywordScanner& total) {
     return true;
 }
 
-// A file read from the disk by one thread: each read asks the source to
-// bring in the next stretch, so the disk works while the block before it is
-// scanned instead of waiting for each read in turn.
+// A file read from the disk by one thread: the source is asked to bring in
+// the stretch ahead of the reads, so the disk works while the block before
+// it is scanned instead of waiting for each read in turn.
 class ReadingAhead final : public PositionedSource {
 public:
     explicit ReadingAhead(PositionedSource& source) : source_(source) {}
 
     ReadAtResult readAt(std::uint64_t offset, char* dest, std::size_t capacity, bool onlyIfCached) override {
         const ReadAtResult read = source_.readAt(offset, dest, capacity, onlyIfCached);
-        if (read.status == ReadAtStatus::ok && read.count > 0) source_.willRead(offset + read.count, kAheadBytes);
+        if (read.status == ReadAtStatus::ok && read.count > 0) keepAhead(offset + read.count);
         return read;
     }
 
 private:
     static constexpr std::uint64_t kAheadBytes = std::uint64_t{8} << 20;
+
+    // Asks for what is not asked for yet, once less than half the stretch
+    // ahead of `next` is: each request makes the system look at every page
+    // of its range, so asking again for the same pages after each read cost
+    // more than the reads.
+    void keepAhead(std::uint64_t next) {
+        if (askedTo_ >= next + kAheadBytes / 2) return;
+        const std::uint64_t from = std::max(askedTo_, next);
+        source_.willRead(from, next + kAheadBytes - from);
+        askedTo_ = next + kAheadBytes;
+    }
+
     PositionedSource& source_;
+    std::uint64_t askedTo_ = 0;  // every byte before it was asked for
 };
 
 // True when a part before `index` ended the content or found the first

@@ -23,7 +23,8 @@ int copyDescriptor(int process, int descriptor) { return pidfd_getfd(process, de
 bool copyingWorks() {
     const UniqueResource<NativeFilePolicy> process(pidfd_open(getpid(), 0));
     if (!process) return false;
-    const UniqueResource<NativeFilePolicy> copy(copyDescriptor(static_cast<int>(process.get()), static_cast<int>(process.get())));
+    const UniqueResource<NativeFilePolicy> copy(
+        copyDescriptor(static_cast<int>(process.get()), static_cast<int>(process.get())));
     return static_cast<bool>(copy);
 }
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "detect/parallel_scan.h"
@@ -49,8 +50,13 @@ public:
     int reads() const { return reads_; }
     int cachedAsks() const { return cachedAsks_; }
     int readAheads() const { return readAheads_; }
+    // The stretches asked for ahead, [begin, end), in turn.
+    const std::vector<std::pair<std::uint64_t, std::uint64_t>>& asked() const { return asked_; }
 
-    void willRead(std::uint64_t, std::uint64_t) override { ++readAheads_; }
+    void willRead(std::uint64_t offset, std::uint64_t length) override {
+        ++readAheads_;
+        asked_.emplace_back(offset, offset + length);
+    }
 
     std::uint64_t cachedBelow = kNever;  // reads that only want cached bytes find none from here
     std::uint64_t failAt = kNever;       // a read that covers this byte fails
@@ -65,6 +71,7 @@ private:
     std::atomic<int> reads_{0};
     std::atomic<int> cachedAsks_{0};
     std::atomic<int> readAheads_{0};
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> asked_;  // only the thread that reads from the disk asks
 };
 
 class Buffers {
@@ -178,6 +185,23 @@ TEST(DetectSplit, AFileNotInMemoryIsReadInOrderByOneThread) {
     FakeFile inMemory(content);
     EXPECT_TRUE(sameDecision(detectSplitWith(inMemory, 4, inMemory.size()), reference::decide(content)));
     EXPECT_EQ(inMemory.readAheads(), 0);
+}
+
+// Each request makes the system look at every page of its stretch: the
+// stretches follow one another, each asked for once, a few MiB at a time,
+// and always ahead of the reads.
+TEST(DetectSplit, AFileNotInMemoryHasEachStretchAskedForOnce) {
+    const std::uint64_t size = std::uint64_t{40} << 20;
+    FakeFile file("%PDF-1.4\n" + std::string(size - 9, 'x'));
+    file.cachedBelow = 0;
+    EXPECT_TRUE(sameDecision(detectSplitWith(file, 2, size), reference::decide("%PDF-1.4\nxxxx")));
+    const auto& asked = file.asked();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_LE(asked.front().first, kFirstBlockBytes + kMinWorkBufferBytes);
+    for (std::size_t index = 1; index < asked.size(); ++index) EXPECT_EQ(asked[index].first, asked[index - 1].second);
+    EXPECT_GE(asked.back().second, size);
+    // At 4 KiB a read, a request after each read would be 10,000 of them.
+    EXPECT_LE(asked.size(), size / (std::uint64_t{1} << 20));
 }
 
 TEST(DetectSplit, ContentThatEndsEarlyEndsWhereItsBytesDo) {
