@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -150,25 +152,57 @@ bool joinParts(const std::vector<Part>& parts, KeywordScanner& total) {
 }
 
 // A file read from the disk by one thread: the source is asked to bring in
-// the stretch ahead of the reads, so the disk works while the block before
-// it is scanned instead of waiting for each read in turn.
+// the stretch ahead of the reads, so the disk works while a block is scanned
+// instead of waiting for each read in turn. Each request makes the system
+// look at, and submit, every page of its stretch; with a thread to spare, a
+// second thread makes the requests beside the reads and the scan instead of
+// between them (1 GiB evicted: 340 ms against 420 ms).
 class ReadingAhead final : public PositionedSource {
 public:
-    explicit ReadingAhead(PositionedSource& source) : source_(source) {}
+    // With `withThread`, the requests come from a thread of their own, if
+    // the system starts one.
+    ReadingAhead(PositionedSource& source, std::uint64_t size, bool withThread) : source_(source), size_(size) {
+        if (!withThread) return;
+        try {
+            asker_ = std::thread([this] { askAhead(); });
+        } catch (const std::system_error&) {
+            // The reads ask, as with one thread.
+        }
+    }
+    ReadingAhead(const ReadingAhead&) = delete;
+    ReadingAhead& operator=(const ReadingAhead&) = delete;
+    ~ReadingAhead() {
+        if (!asker_.joinable()) return;
+        stopped_.store(true);
+        asker_.join();
+    }
 
     ReadAtResult readAt(std::uint64_t offset, char* dest, std::size_t capacity, bool onlyIfCached) override {
         const ReadAtResult read = source_.readAt(offset, dest, capacity, onlyIfCached);
-        if (read.status == ReadAtStatus::ok && read.count > 0) keepAhead(offset + read.count);
+        if (read.status == ReadAtStatus::ok && read.count > 0) {
+            if (asker_.joinable()) {
+                reached_.store(offset + read.count, std::memory_order_relaxed);
+            } else {
+                keepAhead(offset + read.count);
+            }
+        }
         return read;
     }
 
 private:
     static constexpr std::uint64_t kAheadBytes = std::uint64_t{8} << 20;
+    // The thread keeps twice as far ahead, in steps: a read never waits for
+    // its stretch to be asked for.
+    static constexpr std::uint64_t kThreadAheadBytes = std::uint64_t{16} << 20;
+    static constexpr std::uint64_t kStepBytes = std::uint64_t{2} << 20;
+    // How often the thread looks at how far the reads came. A timer, not the
+    // reads, wakes it: woken by the reading thread, it was put on that
+    // thread's processor, where its requests held the reads up (450 ms
+    // against 340 ms).
+    static constexpr std::chrono::microseconds kLookEvery{200};
 
-    // Asks for what is not asked for yet, once less than half the stretch
-    // ahead of `next` is: each request makes the system look at every page
-    // of its range, so asking again for the same pages after each read cost
-    // more than the reads.
+    // Without the thread: asks for what is not asked for yet, once less than
+    // half the stretch ahead of `next` is, so no page is asked for twice.
     void keepAhead(std::uint64_t next) {
         if (askedTo_ >= next + kAheadBytes / 2) return;
         const std::uint64_t from = std::max(askedTo_, next);
@@ -176,8 +210,28 @@ private:
         askedTo_ = next + kAheadBytes;
     }
 
+    // The thread: asks for a step at a time, up to kThreadAheadBytes past
+    // the reads, until the content's end or the reads stop.
+    void askAhead() {
+        std::uint64_t asked = 0;
+        while (!stopped_.load() && asked < size_) {
+            const std::uint64_t reached = reached_.load(std::memory_order_relaxed);
+            asked = std::max(asked, reached);
+            if (asked < reached + kThreadAheadBytes) {
+                source_.willRead(asked, std::min(kStepBytes, size_ - asked));
+                asked += kStepBytes;
+            } else {
+                std::this_thread::sleep_for(kLookEvery);
+            }
+        }
+    }
+
     PositionedSource& source_;
-    std::uint64_t askedTo_ = 0;  // every byte before it was asked for
+    const std::uint64_t size_;
+    std::uint64_t askedTo_ = 0;  // without the thread: every byte before it was asked for
+    std::atomic<std::uint64_t> reached_{0};
+    std::atomic<bool> stopped_{false};
+    std::thread asker_;  // last: it starts once the rest is ready
 };
 
 // True when a part before `index` ended the content or found the first
@@ -255,8 +309,10 @@ Detection detectSplit(PositionedSource& source, std::uint64_t size, std::span<Sc
             buffers.push_back(buffer);
         }
         if (buffers.empty()) return unknown(false);
-        ReadingAhead fromDisk(source);
-        PositionedSource& reader = cached ? source : fromDisk;
+        // From the disk, a thread the split would have used asks ahead.
+        std::optional<ReadingAhead> fromDisk;
+        if (!cached) fromDisk.emplace(source, size, scanBuffers.size() > 1);
+        PositionedSource& reader = cached ? source : *fromDisk;
         if (!scanSplit(reader, firstBlock.size(), size, buffers, layout.alignment, scanner)) return unknown(true);
     }
     return decideAfterScan(headMatch, scanner);

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -36,6 +38,7 @@ public:
         std::uint64_t end = offset + capacity;
         furthest_ = std::max(furthest_.load(), end);
         if (onlyIfCached && offset >= cachedBelow) return {ReadAtStatus::notCached, 0};
+        if (!onlyIfCached && offset >= cachedBelow) std::this_thread::sleep_for(readDelay);
         if (offset <= failAt && failAt < end) return {ReadAtStatus::failed, 0};
         const std::uint64_t shrunk = onlyIfCached && !helpersSeeTheShrink ? kNever : shrunkTo;
         end = std::min({end, shrunk, static_cast<std::uint64_t>(content_.size())});
@@ -64,6 +67,7 @@ public:
     // False: the helper threads read their parts before the file shrank.
     bool helpersSeeTheShrink = true;
     bool shortReads = false;
+    std::chrono::microseconds readDelay{0};  // each read from the disk takes this long
 
 private:
     std::string content_;
@@ -76,7 +80,8 @@ private:
 
 class Buffers {
 public:
-    explicit Buffers(std::size_t count) : storage_(count, std::vector<char>(kMinWorkBufferBytes)) {
+    explicit Buffers(std::size_t count, std::size_t bytes = kMinWorkBufferBytes)
+        : storage_(count, std::vector<char>(bytes)) {
         for (std::vector<char>& buffer : storage_) fixed_.emplace_back(buffer);
         for (FixedScanBuffer& buffer : fixed_) pointers_.push_back(&buffer);
     }
@@ -179,29 +184,50 @@ TEST(DetectSplit, AFileNotInMemoryIsReadInOrderByOneThread) {
     file.cachedBelow = 0;
     EXPECT_TRUE(sameDecision(detectSplitWith(file, 4, file.size()), reference::decide(content)));
     EXPECT_EQ(file.cachedAsks(), 1);
-    // The disk is asked for what comes next while a block is scanned.
-    EXPECT_GT(file.readAheads(), 0);
-
     FakeFile inMemory(content);
     EXPECT_TRUE(sameDecision(detectSplitWith(inMemory, 4, inMemory.size()), reference::decide(content)));
     EXPECT_EQ(inMemory.readAheads(), 0);
 }
 
 // Each request makes the system look at every page of its stretch: the
-// stretches follow one another, each asked for once, a few MiB at a time,
-// and always ahead of the reads.
-TEST(DetectSplit, AFileNotInMemoryHasEachStretchAskedForOnce) {
+// stretches are asked for once each, a few MiB at a time, whether the
+// reading thread asks or a second thread does; and the second thread stops
+// asking, a few MiB past them, when the reads stop.
+TEST(DetectSplit, AFileNotInMemoryHasEachStretchAskedForOnceAhead) {
     const std::uint64_t size = std::uint64_t{40} << 20;
-    FakeFile file("%PDF-1.4\n" + std::string(size - 9, 'x'));
+    const std::string quiet = "%PDF-1.4\n" + std::string(size - 9, 'x');
+    for (unsigned threads : {1U, 2U}) {
+        FakeFile file(quiet);
+        file.cachedBelow = 0;
+        // Reads that take a while, as from a disk: the second thread keeps ahead.
+        file.readDelay = std::chrono::microseconds(300);
+        Buffers buffers(threads, std::size_t{256} << 10);
+        EXPECT_TRUE(
+            sameDecision(detectSplit(file, size, buffers.all(), kSmallParts), reference::decide("%PDF-1.4\nxxxx")));
+        const auto& asked = file.asked();
+        for (std::size_t index = 1; index < asked.size(); ++index)
+            EXPECT_GE(asked[index].first, asked[index - 1].second) << threads;
+        // A request after each read would be 160 of them.
+        EXPECT_LE(asked.size(), size / (std::uint64_t{1} << 20)) << threads;
+        // Timing can't hold back the reading thread's own requests: they
+        // follow one another from the first read to the end.
+        if (threads == 1) {
+            ASSERT_FALSE(asked.empty());
+            EXPECT_LE(asked.front().first, kFirstBlockBytes + (std::size_t{256} << 10));
+            for (std::size_t index = 1; index < asked.size(); ++index)
+                EXPECT_EQ(asked[index].first, asked[index - 1].second);
+            EXPECT_GE(asked.back().second, size);
+        }
+    }
+
+    std::string early = quiet;
+    early.replace(std::size_t{1} << 20, 4, "Word");
+    FakeFile file(early);
     file.cachedBelow = 0;
-    EXPECT_TRUE(sameDecision(detectSplitWith(file, 2, size), reference::decide("%PDF-1.4\nxxxx")));
-    const auto& asked = file.asked();
-    ASSERT_FALSE(asked.empty());
-    EXPECT_LE(asked.front().first, kFirstBlockBytes + kMinWorkBufferBytes);
-    for (std::size_t index = 1; index < asked.size(); ++index) EXPECT_EQ(asked[index].first, asked[index - 1].second);
-    EXPECT_GE(asked.back().second, size);
-    // At 4 KiB a read, a request after each read would be 10,000 of them.
-    EXPECT_LE(asked.size(), size / (std::uint64_t{1} << 20));
+    file.readDelay = std::chrono::microseconds(300);
+    Buffers buffers(2, std::size_t{256} << 10);
+    EXPECT_TRUE(sameDecision(detectSplit(file, size, buffers.all(), kSmallParts), reference::decide(early)));
+    for (const auto& [begin, end] : file.asked()) EXPECT_LE(end, std::uint64_t{24} << 20);
 }
 
 TEST(DetectSplit, ContentThatEndsEarlyEndsWhereItsBytesDo) {
