@@ -38,6 +38,13 @@ std::shared_ptr<const void> ExaminedAhead::forgetLocked() {
     return std::move(current_);
 }
 
+void ExaminedAhead::endedJob() {
+    if (!ownerWaits_.load()) return;
+    // Taken so that the owner is either asleep or yet to look at the state.
+    const std::lock_guard lock(endedMutex_);
+    ended_.notify_all();
+}
+
 bool ExaminedAhead::hasWorkLocked() const { return current_ && current_->taken < current_->published; }
 
 std::optional<FileDetection> ExaminedAhead::take(const WalkItem& item) {
@@ -48,7 +55,13 @@ std::optional<FileDetection> ExaminedAhead::take(const WalkItem& item) {
     // Acquire on failure too: a job found done has its outcome written.
     if (job.state.compare_exchange_strong(expected, State::dropped, std::memory_order_acquire)) return std::nullopt;
     if (expected == State::running) {
-        job.state.wait(State::running, std::memory_order_acquire);
+        // Stored before the job's state is looked at, as endedJob's caller
+        // stores the state before it looks at ownerWaits_: one of the two
+        // sees the other's store, so the wake-up is never missed.
+        ownerWaits_.store(true);
+        std::unique_lock lock(endedMutex_);
+        ended_.wait(lock, [&] { return job.state.load() != State::running; });
+        ownerWaits_.store(false);
         expected = job.state.load(std::memory_order_acquire);
     }
     if (expected != State::done) return std::nullopt;

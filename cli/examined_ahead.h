@@ -8,8 +8,10 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,7 +54,8 @@ public:
     // Worker, locked: is anything waiting to be examined?
     bool hasWorkLocked() const;
     // Worker: examines one file, taken under `lock`, with the lock let go
-    // meanwhile.
+    // meanwhile. `examine(folder, name)` gives its outcome, or nothing when
+    // this thread can't reach it: then it is examined in its turn.
     template <class Lock, class Examine>
     void examineOne(Lock& lock, Examine&& examine);
 
@@ -85,6 +88,16 @@ private:
         std::size_t published = 0, taken = 0;  // locked; published is also the owner's to read
     };
 
+    // Worker: tells the owner, if it waits for a job, that one ended.
+    void endedJob();
+
+    // The owner waits for a job being examined here. Not std::atomic's wait:
+    // in some C++ libraries (GCC 12's on Windows) it misses a wake-up that
+    // comes before it sleeps, and never returns.
+    std::mutex endedMutex_;
+    std::condition_variable ended_;
+    std::atomic<bool> ownerWaits_{false};
+
     std::size_t capacity_;
     std::shared_ptr<Set> current_;  // replaced locked; read by the owner without the lock
     // The owner's: the batch being filled, for `notingFolder_`.
@@ -102,9 +115,12 @@ void ExaminedAhead::examineOne(Lock& lock, Examine&& examine) {
     // The owner may have dropped it, its turn having come.
     if (!job.state.compare_exchange_strong(expected, State::running, std::memory_order_acquire)) return;
     lock.unlock();
-    job.outcome = examine(set->folder, job.name.c_str());
-    job.state.store(State::done, std::memory_order_release);
-    job.state.notify_all();
+    std::optional<FileDetection> outcome = examine(set->folder, job.name.c_str());
+    if (outcome) job.outcome = *outcome;
+    // A file this thread can't reach is examined in its turn, as one not
+    // done ahead.
+    job.state.store(outcome ? State::done : State::dropped);
+    endedJob();
     // A set the owner let go meanwhile goes here, outside the lock.
     set.reset();
     lock.lock();

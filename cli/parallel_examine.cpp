@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -15,23 +16,34 @@
 namespace realsuffix::cli {
 namespace {
 
-// Each thread opens files through its own OwnDescriptorTable: the workers'
-// have tables of their own where the system allows, the calling thread's
-// never does.
-struct ThreadTools {
-    OwnDescriptorTable& table;
-    ScanBuffer& scanBuffer;
-};
-
-FileDetection examineIn(const std::shared_ptr<const OpenFolder>& folder, const char* name, ThreadTools tools) {
-    return detectFile(tools.table.openFile(folder, name), tools.scanBuffer);
-}
-
-FileDetection examine(const WalkItem& item, ThreadTools tools) {
+// On a thread of the shared descriptor table: the calling thread's.
+FileDetection examine(const WalkItem& item, ScanBuffer& scanBuffer) {
     if (item.failure.kind != OpenFailure::none) return {item.failure.kind, {}, item.failure.error};
-    if (item.folder) return examineIn(item.folder, item.name(), tools);
-    return detectFile(openArgumentFile(item.path), tools.scanBuffer);
+    if (item.folder) return detectFile(item.folder->openFile(item.name()), scanBuffer);
+    return detectFile(openArgumentFile(item.path), scanBuffer);
 }
+
+// On a worker, through its own table where it has one. Nothing when that
+// table can't reach the item's folder: the calling thread examines the item
+// then, so that no outcome depends on the threads.
+class WorkerExaminer {
+public:
+    WorkerExaminer(OwnDescriptorTable& table, ScanBuffer& scanBuffer) : table_(table), scanBuffer_(scanBuffer) {}
+
+    std::optional<FileDetection> operator()(const WalkItem& item) const {
+        if (item.failure.kind != OpenFailure::none || !item.folder) return examine(item, scanBuffer_);
+        return fileIn(item.folder, item.name());
+    }
+    std::optional<FileDetection> fileIn(const std::shared_ptr<const OpenFolder>& folder, const char* name) const {
+        std::optional<ReadOnlyFile> file = table_.openFile(folder, name);
+        if (!file) return std::nullopt;
+        return detectFile(std::move(*file), scanBuffer_);
+    }
+
+private:
+    OwnDescriptorTable& table_;
+    ScanBuffer& scanBuffer_;
+};
 
 // The items between the oldest one not yet handed on and the newest one
 // produced, in a ring. The calling thread (the owner) fills it, hands the
@@ -107,13 +119,11 @@ public:
         workReady_.notify_all();
     }
 
-    // Worker: examines runs until no more items come and none is left; in a
-    // descriptor table of its own when `ownTable` says so.
-    void work(char* scanBlock, bool ownTable) {
-        OwnDescriptorTable table;
-        if (ownTable) table.enter();
+    // Worker: examines runs until no more items come and none is left,
+    // opening files through `table`.
+    void work(char* scanBlock, OwnDescriptorTable& table) {
         ScanBufferOnce scanBuffer(scanBlock);
-        const ThreadTools tools{table, scanBuffer};
+        const WorkerExaminer examiner(table, scanBuffer);
         std::unique_lock lock(mutex_);
         for (;;) {
             if (taken_ == produced_ && producing_ && !ahead_.hasWorkLocked()) {
@@ -122,12 +132,12 @@ public:
                 --idleWorkers_;
             }
             if (taken_ < produced_) {
-                examineRun(lock, tools);
+                examineRun(lock, [&](const WalkItem& item) { return examiner(item); });
             } else if (!producing_) {
                 return;
             } else if (ahead_.hasWorkLocked()) {
                 ahead_.examineOne(lock, [&](const std::shared_ptr<const OpenFolder>& folder, const char* name) {
-                    return examineIn(folder, name, tools);
+                    return examiner.fileIn(folder, name);
                 });
             }
         }
@@ -146,6 +156,7 @@ private:
         WalkItem item;
         FileDetection outcome;
         bool examinedAhead = false;  // outcome is already known
+        bool leftToOwner = false;    // a worker couldn't reach its folder
         bool done = false;
     };
 
@@ -174,6 +185,7 @@ private:
         lock.unlock();
         for (; ready > 0; --ready) {
             Slot& oldest = slot(consumed_);
+            if (oldest.leftToOwner) oldest.outcome = examine(oldest.item, ownScanBuffer_);
             consume_(oldest.item, oldest.outcome);
             // The item's folder goes now, not when the slot is used again:
             // the walk counts the folders held open.
@@ -194,7 +206,7 @@ private:
             if (handOnDone(lock)) continue;
             if (slots_.size() - (filled_ - consumed_) >= wanted) return;
             if (taken_ < produced_) {
-                examineRun(lock, {ownTable_, ownScanBuffer_});
+                examineRun(lock, [&](const WalkItem& item) { return examine(item, ownScanBuffer_); });
                 continue;
             }
             awaited_ = consumed_;
@@ -204,8 +216,9 @@ private:
     }
 
     // With the lock held: takes the oldest items nobody has taken, examines
-    // them with the lock let go, and marks them done.
-    void examineRun(std::unique_lock<std::mutex>& lock, ThreadTools tools) {
+    // them with `examineItem` and the lock let go, and marks them done.
+    template <class Examine>
+    void examineRun(std::unique_lock<std::mutex>& lock, const Examine& examineItem) {
         const std::size_t first = taken_;
         // A share of what is left that shrinks as it runs out, so that the
         // threads finish together even when some files are long to scan.
@@ -218,7 +231,10 @@ private:
         lock.unlock();
         for (std::size_t index = first; index < first + count; ++index) {
             Slot& next = slot(index);
-            if (!next.examinedAhead) next.outcome = examine(next.item, tools);
+            if (next.examinedAhead) continue;
+            std::optional<FileDetection> outcome = examineItem(next.item);
+            next.leftToOwner = !outcome;
+            if (outcome) next.outcome = *outcome;
         }
         lock.lock();
         for (std::size_t index = first; index < first + count; ++index) slot(index).done = true;
@@ -227,9 +243,7 @@ private:
 
     std::vector<Slot> slots_;
     const OutcomeConsumer& consume_;
-    // The owner's, for the runs it examines.
-    ScanBufferOnce ownScanBuffer_;
-    OwnDescriptorTable ownTable_;
+    ScanBufferOnce ownScanBuffer_;  // the owner's, for the runs it examines
     // Files of the folder being listed; at most what idle workers can do
     // while a large folder is listed.
     ExaminedAhead ahead_{4096};
@@ -244,17 +258,17 @@ private:
 
 void examineOnThisThread(const ItemProducer& produce, const OutcomeConsumer& consume) {
     ScanBufferOnce scanBuffer;
-    OwnDescriptorTable sharedTable;
     // Each item is done with before the next comes: nothing to make room
     // for, and nobody to examine ahead.
-    produce([&](WalkItem&& item) { consume(item, examine(item, {sharedTable, scanBuffer})); }, [] {}, {});
+    produce([&](WalkItem&& item) { consume(item, examine(item, scanBuffer)); }, [] {}, {});
 }
 
 // The worker threads, told to finish and joined however the owner leaves.
 class Workers {
 public:
-    // With `ownTables`, each worker moves to a descriptor table of its own.
-    Workers(OrderedWindow& window, bool ownTables) : window_(window), ownTables_(ownTables) {}
+    // Where `tables` is available, each worker moves to a descriptor table
+    // of its own.
+    Workers(OrderedWindow& window, const OwnTables& tables) : window_(window), tables_(tables) {}
     Workers(const Workers&) = delete;
     Workers& operator=(const Workers&) = delete;
     ~Workers() {
@@ -264,24 +278,43 @@ public:
 
     // Starts one more; false when the system won't (a limit on threads or
     // on memory). Its scan buffer is taken before it starts: when memory is
-    // short, fewer threads run instead of one failing halfway.
+    // short, fewer threads run instead of one failing halfway. Returns once
+    // the worker has moved to its own table: what the shared table holds
+    // then stays open in the copy, so that must be before the walk opens
+    // anything.
     bool start() {
         char* scanBlock = static_cast<char*>(std::malloc(kWorkBufferBytes));
         if (scanBlock == nullptr) return false;
         try {
-            threads_.emplace_back([this, scanBlock] { window_.work(scanBlock, ownTables_); });
-            return true;
+            threads_.emplace_back([this, scanBlock] {
+                OwnDescriptorTable table;
+                table.enter(tables_);
+                {
+                    const std::lock_guard lock(movedMutex_);
+                    ++moved_;
+                }
+                movedOn_.notify_all();
+                window_.work(scanBlock, table);
+            });
         } catch (const std::system_error&) {
             std::free(scanBlock);
             return false;
         }
+        if (tables_.available()) {
+            std::unique_lock lock(movedMutex_);
+            movedOn_.wait(lock, [&] { return moved_ == threads_.size(); });
+        }
+        return true;
     }
 
     std::size_t count() const { return threads_.size(); }
 
 private:
     OrderedWindow& window_;
-    const bool ownTables_;
+    const OwnTables& tables_;
+    std::mutex movedMutex_;
+    std::condition_variable movedOn_;
+    std::size_t moved_ = 0;  // workers that went to their own table, or stayed
     std::vector<std::thread> threads_;
 };
 
@@ -299,9 +332,9 @@ void examineInOrder(unsigned jobs, const ItemProducer& produce, const OutcomeCon
     // This thread's scan buffer is taken before any worker's: when memory
     // is short, the workers are the ones that don't start.
     OrderedWindow window(ring, consume, static_cast<char*>(std::malloc(kWorkBufferBytes)));
-    // Asked before any folder is open: a worker's table starts as a copy of
-    // this one.
-    Workers workers(window, OwnDescriptorTable::available());
+    // Kept until the workers end: they copy descriptors with it.
+    const OwnTables tables;
+    Workers workers(window, tables);
     // A thread the system won't start leaves its share to those that
     // started, down to this thread alone.
     while (workers.count() + 1 < jobs && workers.start()) {

@@ -214,9 +214,11 @@ private:
     // the reads, until the content's end or the reads stop.
     void askAhead() {
         std::uint64_t asked = 0;
-        while (!stopped_.load() && asked < size_) {
+        while (!stopped_.load()) {
             const std::uint64_t reached = reached_.load(std::memory_order_relaxed);
             asked = std::max(asked, reached);
+            // A request of no length would mean "to the end", past the size.
+            if (asked >= size_) return;
             if (asked < reached + kThreadAheadBytes) {
                 source_.willRead(asked, std::min(kStepBytes, size_ - asked));
                 asked += kStepBytes;

@@ -1,7 +1,6 @@
 #include "platform/own_descriptor_table.h"
 
 #if defined(__linux__)
-#include <cerrno>
 #include <sched.h>
 #include <sys/pidfd.h>
 #include <sys/stat.h>
@@ -15,35 +14,30 @@ namespace realsuffix {
 namespace {
 
 // A copy of the descriptor `descriptor` of the table of `process` in the
-// calling thread's table, or -1 with errno set.
+// calling thread's table, or -1.
 int copyDescriptor(int process, int descriptor) { return pidfd_getfd(process, descriptor, 0); }
-
-// Tries the calls a worker needs, on the shared table, and leaves nothing
-// open: a container's filter may refuse any of them.
-bool copyingWorks() {
-    const UniqueResource<NativeFilePolicy> process(pidfd_open(getpid(), 0));
-    if (!process) return false;
-    const UniqueResource<NativeFilePolicy> copy(
-        copyDescriptor(static_cast<int>(process.get()), static_cast<int>(process.get())));
-    return static_cast<bool>(copy);
-}
 
 }  // namespace
 
-bool OwnDescriptorTable::available() {
-    static const bool works = copyingWorks();
-    return works;
+OwnTables::OwnTables() {
+    process_.reset(pidfd_open(getpid(), 0));
+    if (!process_) return;
+    // A container's filter may allow the handle and refuse the copy.
+    const UniqueResource<NativeFilePolicy> copy(
+        copyDescriptor(static_cast<int>(process_.get()), static_cast<int>(process_.get())));
+    if (!copy) process_.reset();
 }
 
-bool OwnDescriptorTable::enter() {
-    if (entered_ || unshare(CLONE_FILES) != 0) return false;
+bool OwnDescriptorTable::enter(const OwnTables& tables) {
+    if (entered_ || !tables.available() || unshare(CLONE_FILES) != 0) return false;
     entered_ = true;
-    // Opened in the new table, so that the shared one keeps nothing of it.
-    process_.reset(pidfd_open(getpid(), 0));
+    // This table's copy of the handle, closed with this object.
+    process_.reset(tables.process_.get());
     return true;
 }
 
-ReadOnlyFile OwnDescriptorTable::openFile(const std::shared_ptr<const OpenFolder>& folder, const char* name) {
+std::optional<ReadOnlyFile> OwnDescriptorTable::openFile(const std::shared_ptr<const OpenFolder>& folder,
+                                                         const char* name) {
     if (!entered_) return folder->openFile(name);
     // The same control block: the same folder, never one made since at the
     // same address.
@@ -51,19 +45,17 @@ ReadOnlyFile OwnDescriptorTable::openFile(const std::shared_ptr<const OpenFolder
     if (!sameFolder) {
         copy_ = {};
         copied_.reset();
-        if (!process_) return ReadOnlyFile::refused(OpenFailure::otherError, EBADF);
         OpenFolder copy;
         copy.descriptor_.reset(
             copyDescriptor(static_cast<int>(process_.get()), static_cast<int>(folder->descriptor_.get())));
-        if (!copy.isOpen()) return ReadOnlyFile::refused(OpenFailure::otherError, errno);
+        if (!copy.isOpen()) return std::nullopt;
         // The number names the folder in the table the walk uses; should a
         // thread of another table have opened it, the copy would be some
         // other file.
         struct stat status {};
-        if (fstat(static_cast<int>(copy.descriptor_.get()), &status) != 0)
-            return ReadOnlyFile::refused(OpenFailure::otherError, errno);
+        if (fstat(static_cast<int>(copy.descriptor_.get()), &status) != 0) return std::nullopt;
         copy.identity_ = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
-        if (copy.identity_ != folder->identity()) return ReadOnlyFile::refused(OpenFailure::otherError, EBADF);
+        if (copy.identity_ != folder->identity()) return std::nullopt;
         copy_ = std::move(copy);
         copied_ = folder;
     }
@@ -72,9 +64,10 @@ ReadOnlyFile OwnDescriptorTable::openFile(const std::shared_ptr<const OpenFolder
 
 #else
 
-bool OwnDescriptorTable::available() { return false; }
-bool OwnDescriptorTable::enter() { return false; }
-ReadOnlyFile OwnDescriptorTable::openFile(const std::shared_ptr<const OpenFolder>& folder, const char* name) {
+OwnTables::OwnTables() = default;
+bool OwnDescriptorTable::enter(const OwnTables&) { return false; }
+std::optional<ReadOnlyFile> OwnDescriptorTable::openFile(const std::shared_ptr<const OpenFolder>& folder,
+                                                         const char* name) {
     return folder->openFile(name);
 }
 

@@ -9,39 +9,52 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "platform/open_folder.h"
 
 namespace realsuffix {
 
+// What workers copy descriptors with: the process's own handle. Made on a
+// thread of the shared table before any worker moves, and kept until they
+// have all ended: each worker's table starts as a copy of the shared one and
+// finds the handle there, at the same number.
+class OwnTables {
+public:
+    // Empty where the system can't copy descriptors between tables (another
+    // system, an older kernel, a container's filter).
+    OwnTables();
+    bool available() const { return static_cast<bool>(process_); }
+
+private:
+    friend class OwnDescriptorTable;
+    UniqueResource<NativeFilePolicy> process_;
+};
+
 class OwnDescriptorTable {
 public:
-    // Whether a thread can take a table of its own and copy descriptors into
-    // it here. Asked on a thread of the shared table.
-    static bool available();
-
     OwnDescriptorTable() = default;
     OwnDescriptorTable(const OwnDescriptorTable&) = delete;
     OwnDescriptorTable& operator=(const OwnDescriptorTable&) = delete;
 
     // Moves the calling thread to a table of its own, a copy of the shared
     // one as it is now; false when it stays on the shared table. Called on the
-    // thread that uses this object, before it opens anything, where
-    // available() said so. The descriptors copied with the table stay open
-    // until the thread ends.
-    bool enter();
+    // thread that uses this object, before it opens anything. What the
+    // shared table holds at that moment stays open in the copy until the
+    // thread ends, so workers move before the walk opens anything.
+    bool enter(const OwnTables& tables);
 
     // Opens the regular file `name` in `folder` as OpenFolder::openFile does.
     // In a table of its own, through a copy of the folder's descriptor,
-    // checked to be the same folder and kept while that folder's files come.
-    ReadOnlyFile openFile(const std::shared_ptr<const OpenFolder>& folder, const char* name);
+    // checked to be the same folder and kept while that folder's files come;
+    // nothing when no copy could be made: a thread of the shared table has
+    // to open it then.
+    std::optional<ReadOnlyFile> openFile(const std::shared_ptr<const OpenFolder>& folder, const char* name);
 
 private:
     bool entered_ = false;
 #if defined(__linux__)
-    // The process, to copy descriptors from its table (the one the thread
-    // that started the process uses, shared by every thread that didn't
-    // move).
+    // The process's handle as this thread's table holds it.
     UniqueResource<NativeFilePolicy> process_;
     // The folder of the copy below; a weak reference, so that a folder let
     // go and another made at the same address are never taken for each

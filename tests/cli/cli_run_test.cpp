@@ -400,6 +400,29 @@ TEST_F(CliRunTest, ThreadsThatCantStartLeaveTheWorkToTheOthers) {
 #endif
 }
 
+// Where the system refuses a worker a descriptor table of its own, or the
+// copies of the walk's folders into it, the files are still read, by the
+// worker on the shared table or by the calling thread: the same listing as
+// one thread gives.
+TEST_F(CliRunTest, WorkersRefusedTheirOwnTablesStillReadEveryFile) {
+    for (const std::string folder : {"a", "a/b", "c"}) {
+        for (int index = 0; index < 150; ++index) {
+            const std::string name = folder + "/f" + std::to_string(index) + (index % 2 == 0 ? ".bin" : ".txt");
+            writeMakingFolders("tree/" + name, index % 3 == 0 ? "PK\x03\x04 zip" : "%PDF-1.4 nothing more");
+        }
+    }
+    const RunResult alone = run({"-j", "1", "-r", "tree"});
+    ASSERT_EQ(alone.exitCode, 0) << alone.err;
+    for (const std::string refusal : {"unshare", "copies"}) {
+        RunOptions options;
+        options.folder = folder_;
+        const RunResult result = test::runProgram(REALSUFFIX_REFUSING_SYSTEM,
+                                                  {refusal, cliProgram().string(), "-j", "4", "-r", "tree"}, options);
+        EXPECT_EQ(result.exitCode, 0) << refusal << ": " << result.err;
+        EXPECT_EQ(result.out, alone.out) << refusal;
+    }
+}
+
 TEST_F(CliRunTest, ReasonsAreExact) {
     writeFile(folder_ / "plain", "PK");
     fs::create_directories(folder_ / "folder");

@@ -34,7 +34,9 @@ protected:
     }
 };
 
-std::string firstBytes(ReadOnlyFile file) {
+std::string firstBytes(std::optional<ReadOnlyFile> opened) {
+    if (!opened) return "(folder out of reach)";
+    ReadOnlyFile& file = *opened;
     if (!file.isOpen()) return "(not open)";
     std::array<char, 16> bytes{};
     const std::optional<std::size_t> got = file.read(bytes.data(), bytes.size());
@@ -46,10 +48,10 @@ std::string firstBytes(ReadOnlyFile file) {
 // let go on the test's thread in between.
 class Worker {
 public:
-    Worker() {
-        thread_ = std::thread([this] {
+    explicit Worker(const OwnTables& tables) {
+        thread_ = std::thread([this, &tables] {
             OwnDescriptorTable table;
-            entered_ = table.enter();
+            entered_ = table.enter(tables);
             for (;;) {
                 std::function<void(OwnDescriptorTable&)> step;
                 {
@@ -91,15 +93,20 @@ private:
     std::thread thread_;
 };
 
+// A container's filter may refuse a table of its own, or the copies.
+bool movedToItsOwnTable(const OwnTables& tables, const Worker& worker) {
+    return tables.available() && worker.entered();
+}
+
 TEST_F(OwnDescriptorTableTest, ReachesEachFolderOpenedLaterAndOnlyItsFiles) {
-    if (!OwnDescriptorTable::available()) GTEST_SKIP() << "the system keeps threads on one table";
     writeMakingFolders("a/name", "AAAA");
     writeMakingFolders("b/name", "BBBB");
     writeMakingFolders("c/name", "CCCC");
-    Worker worker;
+    const OwnTables tables;
+    Worker worker(tables);
     std::string seen;
     worker.run([](OwnDescriptorTable&) {});
-    ASSERT_TRUE(worker.entered());
+    if (!movedToItsOwnTable(tables, worker)) GTEST_SKIP() << "the system keeps threads on the shared table";
 
     std::shared_ptr<const OpenFolder> folder = openFolder("a");
     worker.run([&](OwnDescriptorTable& table) { seen = firstBytes(table.openFile(folder, "name")); });
@@ -120,10 +127,12 @@ TEST_F(OwnDescriptorTableTest, ReachesEachFolderOpenedLaterAndOnlyItsFiles) {
 }
 
 TEST_F(OwnDescriptorTableTest, FilesTheWorkerOpensStayOutOfTheSharedTable) {
-    if (!OwnDescriptorTable::available()) GTEST_SKIP() << "the system keeps threads on one table";
     writeMakingFolders("a/name", "AAAA");
     const std::shared_ptr<const OpenFolder> folder = openFolder("a");
-    Worker worker;
+    const OwnTables tables;
+    Worker worker(tables);
+    worker.run([](OwnDescriptorTable&) {});
+    if (!movedToItsOwnTable(tables, worker)) GTEST_SKIP() << "the system keeps threads on the shared table";
     // The number the shared table hands out next, before and after the
     // worker holds a file open: the same when the worker's is elsewhere.
     const auto nextFree = [] {
@@ -134,7 +143,7 @@ TEST_F(OwnDescriptorTableTest, FilesTheWorkerOpensStayOutOfTheSharedTable) {
     const int before = nextFree();
     std::optional<ReadOnlyFile> held;
     worker.run([&](OwnDescriptorTable& table) { held = table.openFile(folder, "name"); });
-    const bool opened = held->isOpen();
+    const bool opened = held && held->isOpen();
     const int during = nextFree();
     // Closed on the worker: its number means something else here.
     worker.run([&](OwnDescriptorTable&) { held.reset(); });
@@ -147,7 +156,9 @@ TEST_F(OwnDescriptorTableTest, WithoutATableOfItsOwnOpensThroughTheFolder) {
     const std::shared_ptr<const OpenFolder> folder = openFolder("a");
     OwnDescriptorTable shared;
     EXPECT_EQ(firstBytes(shared.openFile(folder, "name")), "AAAA");
-    EXPECT_EQ(shared.openFile(folder, "missing").failure(), OpenFailure::noSuchFile);
+    const std::optional<ReadOnlyFile> missing = shared.openFile(folder, "missing");
+    ASSERT_TRUE(missing.has_value());
+    EXPECT_EQ(missing->failure(), OpenFailure::noSuchFile);
 }
 
 }  // namespace
