@@ -75,6 +75,10 @@ private:
     // is inside, it can't be renamed or replaced by a link.
     UniqueResource<NativeFilePolicy> pin_;
 #else
+    // Sets identity_ from the open descriptor; false, with errno, when the
+    // system can't tell.
+    bool learnIdentity();
+
     UniqueResource<NativeFilePolicy> descriptor_;
 #endif
     FolderIdentity identity_;

@@ -95,14 +95,18 @@ OpenFolder failed(SystemFailure& failure, OpenFailure kind, int error) {
 
 bool OpenFolder::isOpen() const { return static_cast<bool>(descriptor_); }
 
+bool OpenFolder::learnIdentity() {
+    struct stat status {};
+    if (fstat(static_cast<int>(descriptor_.get()), &status) != 0) return false;
+    identity_ = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+    return true;
+}
+
 OpenFolder OpenFolder::openArgument(const std::string& path, SystemFailure& failure) {
     OpenFolder folder;
     folder.descriptor_.reset(open(path.c_str(), kFolderFlags));
     if (!folder.isOpen()) return failed(failure, folderOpenFailureOf(errno), errno);
-    struct stat status {};
-    if (fstat(static_cast<int>(folder.descriptor_.get()), &status) != 0)
-        return failed(failure, OpenFailure::otherError, errno);
-    folder.identity_ = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+    if (!folder.learnIdentity()) return failed(failure, OpenFailure::otherError, errno);
     failure = {};
     return folder;
 }
@@ -116,10 +120,7 @@ OpenFolder OpenFolder::openChild(const char* name, SystemFailure& failure) const
         if (error == ELOOP || error == ENOTDIR) return failed(failure, OpenFailure::moved, error);
         return failed(failure, folderOpenFailureOf(error), error);
     }
-    struct stat status {};
-    if (fstat(static_cast<int>(child.descriptor_.get()), &status) != 0)
-        return failed(failure, OpenFailure::otherError, errno);
-    child.identity_ = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+    if (!child.learnIdentity()) return failed(failure, OpenFailure::otherError, errno);
     failure = {};
     return child;
 }

@@ -3,7 +3,6 @@
 #if defined(__linux__)
 #include <sched.h>
 #include <sys/pidfd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -52,10 +51,7 @@ std::optional<ReadOnlyFile> OwnDescriptorTable::openFile(const std::shared_ptr<c
         // The number names the folder in the table the walk uses; should a
         // thread of another table have opened it, the copy would be some
         // other file.
-        struct stat status {};
-        if (fstat(static_cast<int>(copy.descriptor_.get()), &status) != 0) return std::nullopt;
-        copy.identity_ = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
-        if (copy.identity_ != folder->identity()) return std::nullopt;
+        if (!copy.learnIdentity() || copy.identity() != folder->identity()) return std::nullopt;
         copy_ = std::move(copy);
         copied_ = folder;
     }
