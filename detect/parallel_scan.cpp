@@ -152,11 +152,12 @@ bool joinParts(const std::vector<Part>& parts, KeywordScanner& total) {
 }
 
 // A file read from the disk by one thread: the source is asked to bring in
-// the stretch ahead of the reads, so the disk works while a block is scanned
-// instead of waiting for each read in turn. Each request makes the system
-// look at, and submit, every page of its stretch; with a thread to spare, a
-// second thread makes the requests beside the reads and the scan instead of
-// between them (1 GiB evicted: 340 ms against 420 ms).
+// the stretch ahead of the reads, a step at a time, so the disk works while
+// a block is scanned instead of waiting for each read in turn. Each request
+// makes the system look at, and submit, every page of its stretch, so no
+// page is asked for twice. With a thread to spare, a second thread makes the
+// requests beside the reads and the scan instead of between them (1 GiB
+// evicted: 340 ms against 420 ms).
 class ReadingAhead final : public PositionedSource {
 public:
     // With `withThread`, the requests come from a thread of their own, if
@@ -183,17 +184,17 @@ public:
             if (asker_.joinable()) {
                 reached_.store(offset + read.count, std::memory_order_relaxed);
             } else {
-                keepAhead(offset + read.count);
+                while (askNextStep(offset + read.count)) {
+                }
             }
         }
         return read;
     }
 
 private:
-    static constexpr std::uint64_t kAheadBytes = std::uint64_t{8} << 20;
-    // The thread keeps twice as far ahead, in steps: a read never waits for
-    // its stretch to be asked for.
-    static constexpr std::uint64_t kThreadAheadBytes = std::uint64_t{16} << 20;
+    // Far enough ahead, in steps, that a read never waits for its stretch
+    // to be asked for.
+    static constexpr std::uint64_t kAheadBytes = std::uint64_t{16} << 20;
     static constexpr std::uint64_t kStepBytes = std::uint64_t{2} << 20;
     // How often the thread looks at how far the reads came. A timer, not the
     // reads, wakes it: woken by the reading thread, it was put on that
@@ -201,36 +202,27 @@ private:
     // against 340 ms).
     static constexpr std::chrono::microseconds kLookEvery{200};
 
-    // Without the thread: asks for what is not asked for yet, once less than
-    // half the stretch ahead of `next` is, so no page is asked for twice.
-    void keepAhead(std::uint64_t next) {
-        if (askedTo_ >= next + kAheadBytes / 2) return;
-        const std::uint64_t from = std::max(askedTo_, next);
-        source_.willRead(from, next + kAheadBytes - from);
-        askedTo_ = next + kAheadBytes;
+    // Asks for the next step when what is asked for ends less than
+    // kAheadBytes past `reached`; false when no step is due.
+    bool askNextStep(std::uint64_t reached) {
+        askedTo_ = std::max(askedTo_, reached);
+        // A request of no length would mean "to the end", past the size.
+        if (askedTo_ >= size_ || askedTo_ >= reached + kAheadBytes) return false;
+        source_.willRead(askedTo_, std::min(kStepBytes, size_ - askedTo_));
+        askedTo_ += kStepBytes;
+        return true;
     }
 
-    // The thread: asks for a step at a time, up to kThreadAheadBytes past
-    // the reads, until the content's end or the reads stop.
+    // The thread: asks until the content's end or until the reads stop.
     void askAhead() {
-        std::uint64_t asked = 0;
-        while (!stopped_.load()) {
-            const std::uint64_t reached = reached_.load(std::memory_order_relaxed);
-            asked = std::max(asked, reached);
-            // A request of no length would mean "to the end", past the size.
-            if (asked >= size_) return;
-            if (asked < reached + kThreadAheadBytes) {
-                source_.willRead(asked, std::min(kStepBytes, size_ - asked));
-                asked += kStepBytes;
-            } else {
-                std::this_thread::sleep_for(kLookEvery);
-            }
+        while (!stopped_.load() && askedTo_ < size_) {
+            if (!askNextStep(reached_.load(std::memory_order_relaxed))) std::this_thread::sleep_for(kLookEvery);
         }
     }
 
     PositionedSource& source_;
     const std::uint64_t size_;
-    std::uint64_t askedTo_ = 0;  // without the thread: every byte before it was asked for
+    std::uint64_t askedTo_ = 0;  // every byte before it was asked for; only the asking thread's
     std::atomic<std::uint64_t> reached_{0};
     std::atomic<bool> stopped_{false};
     std::thread asker_;  // last: it starts once the rest is ready
